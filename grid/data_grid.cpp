@@ -247,32 +247,22 @@ void TDataGrid::WriteLines(core::Stream& stream) {
         source[c] = c < columns_->Count() ? ColumnIndex(FieldNameOf(c)) : c;
         ownCells &= source[c] == c;
     }
-    // The output takes about the texts' bytes, three bytes around each field and the line ends.
+    // The output takes about the rows' delimited texts, the empty fields after them, the second lines
+    // and the line ends.
     size_t estimate = 0;
     for (int r = FixedRows(); r < RowCount(); ++r) {
         const T_StringSparseList* cells = RowCells(r);
-        estimate += (cells ? cells->Packed().size() : 0) + SecondLineOf(cells).size() + 3 * (n + 1) + 2;
+        estimate += (cells ? cells->Delimited().size() : 0) + SecondLineOf(cells).size() + 3 * (n + 1) + 2;
     }
     stream.Reserve(static_cast<int64_t>(estimate + estimate / 16) + 4096);  // and some escapes
     for (int r = FixedRows(); r < RowCount(); ++r) {
         const T_StringSparseList* cells = RowCells(r);  // looked up once for the whole row
-        if (ownCells && (!cells || !grid::HoldsSpecialByte(cells->Packed()))) {
-            // Nothing to escape or double: each text goes out as it is, between quotes.
-            const int count = cells ? std::min(cells->Count(), n) : 0;
-            constexpr size_t kStep = T_StringSparseList::kSlack;
-            char* p = out.Room((cells ? cells->Packed().size() : 0) + 3 * static_cast<size_t>(n) + kStep);
-            for (int c = 0; c < count; ++c) {
-                const std::string_view text = cells->Get(c);
-                *p++ = '"';
-                // Most texts are short: one copy of a whole step, whatever their length, spares a
-                // branch that would often guess wrong.
-                std::memcpy(p, text.data(), kStep);
-                if (text.size() > kStep)
-                    grid::CopyInSteps(p + kStep, text.data() + kStep, text.size() - kStep);
-                p += text.size();
-                *p++ = '"';
-                *p++ = ',';
-            }
+        const int count = cells ? cells->Count() : 0;
+        if (ownCells && count <= n && (!cells || grid::DelimitedNeedsNoEscape(cells->Delimited(), count))) {
+            // Nothing to escape or double: the row keeps its texts the way they are written.
+            const std::string_view texts = cells ? cells->Delimited() : std::string_view();
+            char* p = out.Room(texts.size() + 3 * static_cast<size_t>(n - count) + 16);
+            p = grid::CopyInSteps(p, texts.data(), texts.size());
             for (int c = count; c < n; ++c) *p++ = '"', *p++ = '"', *p++ = ',';
             out.Commit(p);
         } else {
@@ -382,6 +372,12 @@ bool TDataGrid::ReadLines(core::Stream& stream) {
     if (CellWritesMuted())
         for (size_t i = 0; i < target.size(); ++i)
             plain[i] = target[i] >= 0 && (separator == ',' || !isNumeric(target[i]));
+    // When field k goes to column k as it was read, for every column, a line whose cells are written
+    // as the writer writes them goes to its row as it stands.
+    const int directColumns = ColCount();
+    bool direct = CellWritesMuted() && static_cast<size_t>(directColumns) <= plain.size();
+    for (int k = 0; direct && k < directColumns; ++k) direct = plain[k] && target[k] == k;
+    std::vector<uint32_t> delimitedEnds(direct ? directColumns : 0);
     try {
         while (reader.Next(line)) {
             // Rows are added in growing steps; the count is set exactly at the end.
@@ -403,46 +399,69 @@ bool TDataGrid::ReadLines(core::Stream& stream) {
                 fieldEnds.resize(fieldRoom);
                 percents = std::make_unique<bool[]>(fieldRoom);
             }
-            const size_t read =
-                fields.Read(line, pos, cellFields + 1, bytes, fieldEnds.data(), percents.get());
-            const size_t count = std::min(read, cellFields);
-            bool asRead = CellWritesMuted() && count <= plain.size();
-            for (size_t k = 0; asRead && k < count; ++k) asRead = plain[k] && !percents[k];
-            if (asRead) {
-                SetRowPacked(row, target.data(), fieldEnds.data(), count, bytes, &pool);
-            } else {
-                // Fields without a column are dropped, escapes undone and decimal commas converted,
-                // moving the texts together within the row's bytes.
-                cols.clear();
-                ends.clear();
-                size_t used = 0;
-                for (size_t k = 0; k < count; ++k) {
-                    const int col = k < target.size() ? target[k] : -1;
-                    if (col < 0) continue;
-                    const size_t begin = k ? fieldEnds[k - 1] : 0;
-                    size_t length = fieldEnds[k] - begin;
-                    if (used != begin) std::memmove(bytes + used, bytes + begin, length);
-                    if (percents[k]) length = grid::UnescapeBytes(bytes + used, length);
-                    if (separator != ',' && isNumeric(col))
-                        std::replace(bytes + used, bytes + used + length, ',', separator);
-                    used += length;
-                    cols.push_back(col);
-                    ends.push_back(static_cast<uint32_t>(used));
+            size_t read = grid::FieldSplitter::kNotDelimited;
+            if (direct && n == directColumns) {
+                read = fields.ReadDelimited(line, cellFields, delimitedEnds.data(), pos);
+                if (read != grid::FieldSplitter::kNotDelimited &&
+                    !SetRowDelimited(row, line.data(), delimitedEnds.data(), read, &pool))
+                    read = grid::FieldSplitter::kNotDelimited;  // not expected: read the line field by field
+            }
+            // Where the second line's bytes lie in the row's bytes, when the line has one.
+            size_t secondBegin = 0, secondEnd = 0;
+            bool second = false, secondPercent = false;
+            if (read != grid::FieldSplitter::kNotDelimited) {
+                if (read == cellFields && grid::MoreFields(line, pos)) {
+                    second = fields.Read(line, pos, 1, bytes, fieldEnds.data(), percents.get()) == 1;
+                    secondEnd = fieldEnds[0];
+                    secondPercent = percents[0];
                 }
-                if (CellWritesMuted()) {
-                    SetRowPacked(row, cols.data(), ends.data(), cols.size(), bytes, &pool);
-                } else {  // every text passes the write hooks
-                    SetRowTexts(row, PackedTexts(cols.data(), ends.data(), cols.size(), bytes));
+            } else {
+                pos = 0;
+                read = fields.Read(line, pos, cellFields + 1, bytes, fieldEnds.data(), percents.get());
+                const size_t count = std::min(read, cellFields);
+                bool asRead = CellWritesMuted() && count <= plain.size();
+                for (size_t k = 0; asRead && k < count; ++k) asRead = plain[k] && !percents[k];
+                if (asRead) {
+                    SetRowPacked(row, target.data(), fieldEnds.data(), count, bytes, &pool);
+                } else {
+                    // Fields without a column are dropped, escapes undone and decimal commas converted,
+                    // moving the texts together within the row's bytes.
+                    cols.clear();
+                    ends.clear();
+                    size_t used = 0;
+                    for (size_t k = 0; k < count; ++k) {
+                        const int col = k < target.size() ? target[k] : -1;
+                        if (col < 0) continue;
+                        const size_t begin = k ? fieldEnds[k - 1] : 0;
+                        size_t length = fieldEnds[k] - begin;
+                        if (used != begin) std::memmove(bytes + used, bytes + begin, length);
+                        if (percents[k]) length = grid::UnescapeBytes(bytes + used, length);
+                        if (separator != ',' && isNumeric(col))
+                            std::replace(bytes + used, bytes + used + length, ',', separator);
+                        used += length;
+                        cols.push_back(col);
+                        ends.push_back(static_cast<uint32_t>(used));
+                    }
+                    if (CellWritesMuted()) {
+                        SetRowPacked(row, cols.data(), ends.data(), cols.size(), bytes, &pool);
+                    } else {  // every text passes the write hooks
+                        SetRowTexts(row, PackedTexts(cols.data(), ends.data(), cols.size(), bytes));
+                    }
+                }
+                if (read > cellFields) {  // its bytes lie after the cells' and stay where they were read
+                    second = true;
+                    secondBegin = cellFields ? fieldEnds[cellFields - 1] : 0;
+                    secondEnd = fieldEnds[cellFields];
+                    secondPercent = percents[cellFields];
                 }
             }
-            if (read > cellFields) {  // its bytes lie after the cells' and stay where they were read
-                const size_t begin = cellFields ? fieldEnds[cellFields - 1] : 0;
-                size_t length = fieldEnds[cellFields] - begin;
-                if (percents[cellFields]) length = grid::UnescapeBytes(bytes + begin, length);
+            if (second) {
+                size_t length = secondEnd - secondBegin;
+                if (secondPercent) length = grid::UnescapeBytes(bytes + secondBegin, length);
                 // A row this load added has no second line and the default height already; with the
                 // hooks muted an empty second line changes nothing there.
                 if (length || row < firstNewRow || !CellWritesMuted()) {
-                    text.assign(bytes + begin, length);
+                    text.assign(bytes + secondBegin, length);
                     SetCellText(-2, row, text);
                 }
             }

@@ -128,24 +128,46 @@ void FieldSplitter::Scan(std::string_view line) {
         quotes_ = std::make_unique_for_overwrite<uint32_t[]>(room_);
     }
     uint32_t* const quotes = quotes_.get();
-    size_t n = 0, i = 0;
-    bool percent = false;
+    size_t n = 0, i = 0, firstPercent = size;
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"'), percentByte = _mm_set1_epi8('%');
     for (; i + 16 <= size; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
         unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)));
-        percent |= _mm_movemask_epi8(_mm_cmpeq_epi8(v, percentByte)) != 0;
+        const unsigned percents = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, percentByte)));
+        if (percents && firstPercent == size) firstPercent = i + std::countr_zero(percents);
         for (; mask; mask &= mask - 1) quotes[n++] = static_cast<uint32_t>(i + std::countr_zero(mask));
     }
 #endif
     for (; i < size; ++i) {
         if (data[i] == '"') quotes[n++] = static_cast<uint32_t>(i);
-        percent |= data[i] == '%';
+        if (data[i] == '%' && firstPercent == size) firstPercent = i;
     }
     count_ = n;
     next_ = 0;
-    percent_ = percent;
+    firstPercent_ = firstPercent;
+    percent_ = firstPercent < size;
+}
+
+size_t FieldSplitter::ReadDelimited(std::string_view line, size_t max, uint32_t* ends, size_t& pos) {
+    const char* const data = line.data();
+    const size_t size = line.size();
+    const uint32_t* const quotes = quotes_.get();
+    size_t p = 0, k = 0, next = 0;
+    // Field k must open at the quote the reader stands on and close at the next one, which a comma
+    // follows; the next field then opens right after the comma. No quote lies between them, so none is
+    // doubled.
+    for (; k < max && p + 1 < size; ++k, next += 2) {
+        if (next + 1 >= count_ || quotes[next] != p) return kNotDelimited;
+        const size_t close = quotes[next + 1];
+        if (close + 1 >= size || data[close + 1] != ',') return kNotDelimited;
+        p = close + 2;
+        ends[k] = static_cast<uint32_t>(p);
+    }
+    if (firstPercent_ < p) return kNotDelimited;
+    next_ = next;
+    pos = p;
+    return k;
 }
 
 size_t FieldSplitter::Read(std::string_view line, size_t& pos, size_t max, char* out, uint32_t* ends,
@@ -210,6 +232,53 @@ bool HoldsSpecialByte(std::string_view bytes) {
         if (kSpecial[static_cast<unsigned char>(data[i])]) return true;
     return false;
 #endif
+}
+
+bool DelimitedNeedsNoEscape(std::string_view delimited, size_t texts) {
+    const char* const data = delimited.data();
+    const size_t size = delimited.size();
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'),
+                  percent = _mm_set1_epi8('%'), quote = _mm_set1_epi8('"');
+    // The last step keeps only the bytes of the texts: the first r bytes of a load at 16 - r.
+    alignas(16) static constexpr unsigned char kTail[32] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                                            255, 255, 255, 255, 255, 255, 255, 255};
+    // Quotes are counted per byte lane (a lane takes one per step, so it is emptied every 255 steps)
+    // and the lanes summed at the end.
+    __m128i lanes = zero, sums = zero;
+    size_t i = 0;
+    for (size_t step = 0; i < size; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, lf)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, percent)));
+        __m128i quotes = _mm_cmpeq_epi8(v, quote);
+        __m128i special = hits;
+        if (size - i < 16) {
+            const __m128i inside = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTail + 16 - (size - i)));
+            special = _mm_and_si128(special, inside);
+            quotes = _mm_and_si128(quotes, inside);
+        }
+        if (_mm_movemask_epi8(special)) return false;
+        lanes = _mm_sub_epi8(lanes, quotes);
+        if (++step == 255) {
+            sums = _mm_add_epi64(sums, _mm_sad_epu8(lanes, zero));
+            lanes = zero;
+            step = 0;
+        }
+    }
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(lanes, zero));
+    const size_t quotes = static_cast<size_t>(_mm_cvtsi128_si64(sums)) +
+                          static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+#else
+    size_t quotes = 0;
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == '"')
+            ++quotes;
+        else if (kSpecial[static_cast<unsigned char>(data[i])])
+            return false;
+    }
+#endif
+    return quotes == 2 * texts;
 }
 
 // 64 KiB stays below the size the allocator serves by mapping fresh pages: the buffer comes from the heap

@@ -99,17 +99,29 @@ class FieldSplitter {
     static constexpr size_t kSlack = 32;
     size_t Read(std::string_view line, size_t& pos, size_t max, char* out, uint32_t* ends, bool* percents);
 
+    // Reads up to max fields from the line's start as Read would, when each of them is written the way
+    // the writer writes a text with nothing to escape: "text", with no quote and no "%" inside. Then
+    // field k with its quotes and comma ends at ends[k] in the line, and the number of fields is
+    // returned; pos moves past them. Otherwise kNotDelimited, and nothing moves.
+    static constexpr size_t kNotDelimited = SIZE_MAX;
+    size_t ReadDelimited(std::string_view line, size_t max, uint32_t* ends, size_t& pos);
+
   private:
     std::unique_ptr<uint32_t[]> quotes_;  // positions of the line's double quotes, ascending
     size_t room_ = 0;
     size_t count_ = 0;
-    size_t next_ = 0;  // the first quote not yet used
+    size_t next_ = 0;          // the first quote not yet used
+    size_t firstPercent_ = 0;  // position of the line's first "%", or its size
     bool percent_ = false;
 };
 
 // Whether the bytes hold one that the writer escapes or doubles. Reads in whole 16-byte steps: at least
 // 15 readable bytes must follow the text.
 bool HoldsSpecialByte(std::string_view bytes);
+// Whether texts in delimited form ("a","b", for two texts) need nothing escaped or doubled: no byte 0,
+// LF, CR or "%", and no quote but the two around each text. Reads in whole 16-byte steps: at least 15
+// readable bytes must follow.
+bool DelimitedNeedsNoEscape(std::string_view delimited, size_t texts);
 // Copies n bytes in whole 16-byte steps: at least 15 readable bytes must follow the source and 15
 // writable bytes the destination. Returns the end of the bytes copied.
 inline char* CopyInSteps(char* to, const char* from, size_t n) {

@@ -259,6 +259,26 @@ void T_StringGrid::SetRowPacked(int row, const int* cols, const uint32_t* ends, 
         for (size_t k = 0; k < n; ++k) CellChanged(cols[k], row);
 }
 
+bool T_StringGrid::SetRowDelimited(int row, const char* bytes, const uint32_t* ends, size_t n,
+                                   T_StringSparseList::BlockPool* pool) {
+    const size_t positions = T_StringSparseList::DelimitedPositions(bytes, ends, n);
+    if (positions == T_StringSparseList::kNotDelimited) return false;
+    if (T_StringSparseList* list = RowList(row)) {
+        std::vector<std::pair<int, std::string_view>> texts(n);
+        for (size_t k = 0; k < n; ++k)
+            texts[k] = {static_cast<int>(k), T_StringSparseList::DelimitedText(bytes, ends, k)};
+        list->PutMany(texts);
+    } else if (positions) {
+        auto fresh = std::make_unique<T_StringSparseList>();
+        fresh->AssignDelimited(bytes, ends, positions, pool);
+        data_->Put(row, fresh.get());
+        fresh.release();
+    }
+    if (Constructed())
+        for (size_t k = 0; k < n; ++k) CellChanged(static_cast<int>(k), row);
+    return true;
+}
+
 std::vector<std::pair<int, std::string_view>> T_StringGrid::PackedTexts(const int* cols, const uint32_t* ends,
                                                                         size_t n, const char* bytes) {
     std::vector<std::pair<int, std::string_view>> texts(n);

@@ -71,6 +71,11 @@ class T_StringGrid : public T_DrawGrid {
     // The storage of rows built that way comes from the pool when one is given.
     void SetRowPacked(int row, const int* cols, const uint32_t* ends, size_t n, const char* bytes,
                       T_StringSparseList::BlockPool* pool = nullptr);
+    // Stores the texts of columns 0..n-1 of one row given in delimited form (text k, its quotes and its
+    // comma end at ends[k] in bytes) without calling either write hook, as SetRowPacked does. False, and
+    // nothing stored, when the bytes are not in that form.
+    bool SetRowDelimited(int row, const char* bytes, const uint32_t* ends, size_t n,
+                         T_StringSparseList::BlockPool* pool = nullptr);
     grid::CellObject* GetCellObject(int col, int row) const;
     void SetCellObject(int col, int row, grid::CellObject* object);
     T_StringGridStrings& RowStrings(int row);

@@ -86,20 +86,33 @@ void T_StringSparseList::Adopt(Block block, char* bytes, uint32_t count) {
     count_ = count;
 }
 
+namespace {
+
+// Writes a text in delimited form at p; returns the end.
+char* PutFramed(char* p, std::string_view text) {
+    *p++ = '"';
+    if (!text.empty()) std::memcpy(p, text.data(), text.size());
+    p += text.size();
+    *p++ = '"';
+    *p++ = ',';
+    return p;
+}
+
+}  // namespace
+
 void T_StringSparseList::Rebuild(const std::vector<std::string_view>& texts) {
     size_t n = texts.size(), total = 0;
-    for (auto t : texts) total += t.size();
+    for (auto t : texts) total += t.size() + kFrame;
     if (n == 0) {
         Adopt(nullptr, nullptr, 0);
         return;
     }
     char* bytes;
     auto block = Allocate(static_cast<uint32_t>(n), total, bytes);
-    uint32_t pos = 0;
+    char* p = bytes;
     for (size_t i = 0; i < n; ++i) {
-        if (!texts[i].empty()) std::memcpy(bytes + pos, texts[i].data(), texts[i].size());
-        pos += static_cast<uint32_t>(texts[i].size());
-        block[i] = pos;
+        p = PutFramed(p, texts[i]);
+        block[i] = static_cast<uint32_t>(p - bytes);
     }
     Adopt(std::move(block), bytes, static_cast<uint32_t>(n));
     Trim();
@@ -119,21 +132,31 @@ void T_StringSparseList::Put(int index, std::string_view text) {
     if (i >= count_ && text.empty()) return;
     if (i < count_ && Get(index) == text) return;
     const uint32_t total = ByteCount();
-    const uint32_t b = i < count_ ? Begin(index) : total;
-    const uint32_t e = i < count_ ? End(index) : total;
-    const size_t newTotal = size_t{total} - (e - b) + text.size();
-    // One exactly sized block: the offsets, then the bytes before the position, the new text, the bytes
-    // after it.
+    // One exactly sized block: the offsets, then the bytes before the text, the new text, the bytes
+    // after it. A position past the end first gets the empty positions before it.
     const uint32_t newCount = std::max(count_, i + 1);
+    const uint32_t added = newCount - count_;
+    const uint32_t b = i < count_ ? Begin(index) : total + kFrame * (added - 1) + 1;
+    const uint32_t e = i < count_ ? End(index) : b;
+    const size_t newTotal = size_t{total} + size_t{kFrame} * added - (e - b) + text.size();
     char* bytes;
     auto block = Allocate(newCount, newTotal, bytes);
-    if (b) std::memcpy(bytes, bytes_, b);
-    if (!text.empty()) std::memcpy(bytes + b, text.data(), text.size());
-    if (total > e) std::memcpy(bytes + b + text.size(), bytes_ + e, total - e);
-    if (count_) std::memcpy(block.get(), block_.get(), count_ * sizeof(uint32_t));
-    for (uint32_t k = count_; k < newCount; ++k) block[k] = total;
-    const int64_t delta = static_cast<int64_t>(text.size()) - (e - b);
-    for (uint32_t k = i; k < newCount; ++k) block[k] = static_cast<uint32_t>(block[k] + delta);
+    if (i < count_) {
+        std::memcpy(bytes, bytes_, b);
+        if (!text.empty()) std::memcpy(bytes + b, text.data(), text.size());
+        std::memcpy(bytes + b + text.size(), bytes_ + e, total - e);
+        std::memcpy(block.get(), block_.get(), count_ * sizeof(uint32_t));
+        const int64_t delta = static_cast<int64_t>(text.size()) - (e - b);
+        for (uint32_t k = i; k < newCount; ++k) block[k] = static_cast<uint32_t>(block[k] + delta);
+    } else {
+        if (total) std::memcpy(bytes, bytes_, total);
+        if (count_) std::memcpy(block.get(), block_.get(), count_ * sizeof(uint32_t));
+        char* p = bytes + total;
+        for (uint32_t k = count_; k < newCount; ++k) {
+            p = PutFramed(p, k == i ? text : std::string_view());
+            block[k] = static_cast<uint32_t>(p - bytes);
+        }
+    }
     Adopt(std::move(block), bytes, newCount);
     Trim();
 }
@@ -175,16 +198,19 @@ bool T_StringSparseList::PutFresh(const std::vector<std::pair<int, std::string_v
     if (highest < 0) return true;  // only empty texts: the list stays empty
     const uint32_t n = static_cast<uint32_t>(highest) + 1;
     char* bytes;
-    auto ends = Allocate(n, total, bytes);
-    uint32_t pos = 0, k = 0;
+    auto block = Allocate(n, total + size_t{kFrame} * n, bytes);
+    char* p = bytes;
+    uint32_t k = 0;
     for (auto& [i, t] : texts) {
         if (i > highest) break;
-        while (k < static_cast<uint32_t>(i)) ends[k++] = pos;  // positions between the given ones
-        if (!t.empty()) std::memcpy(bytes + pos, t.data(), t.size());
-        pos += static_cast<uint32_t>(t.size());
-        ends[k++] = pos;
+        for (; k < static_cast<uint32_t>(i); ++k) {  // positions between the given ones
+            p = PutFramed(p, {});
+            block[k] = static_cast<uint32_t>(p - bytes);
+        }
+        p = PutFramed(p, t);
+        block[k++] = static_cast<uint32_t>(p - bytes);
     }
-    Adopt(std::move(ends), bytes, n);
+    Adopt(std::move(block), bytes, n);
     return true;
 }
 
@@ -196,17 +222,47 @@ void T_StringSparseList::AssignPacked(const int* cols, const uint32_t* ends, siz
     if (last == 0) return;
     CheckIndex(cols[last - 1]);
     const uint32_t count = static_cast<uint32_t>(cols[last - 1]) + 1;
-    const uint32_t total = ends[last - 1];
     char* own;
-    auto block = Allocate(count, total, own, pool);
-    std::memcpy(own, bytes, total);
-    uint32_t k = 0, end = 0;
+    auto block = Allocate(count, ends[last - 1] + size_t{kFrame} * count, own, pool);
+    char* p = own;
+    uint32_t k = 0, begin = 0;
     for (size_t t = 0; t < last; ++t) {
-        while (k < static_cast<uint32_t>(cols[t])) block[k++] = end;  // positions between the given ones
-        end = ends[t];
-        block[k++] = end;
+        for (; k < static_cast<uint32_t>(cols[t]); ++k) {  // positions between the given ones
+            p = PutFramed(p, {});
+            block[k] = static_cast<uint32_t>(p - own);
+        }
+        p = PutFramed(p, {bytes + begin, ends[t] - begin});
+        block[k++] = static_cast<uint32_t>(p - own);
+        begin = ends[t];
     }
     Adopt(std::move(block), own, count);
+}
+
+size_t T_StringSparseList::DelimitedPositions(const char* bytes, const uint32_t* ends, size_t n) {
+    size_t last = 0;
+    uint32_t begin = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const uint32_t end = ends[k];
+        if (end < begin + kFrame || bytes[begin] != '"' || bytes[end - 2] != '"' || bytes[end - 1] != ',')
+            return kNotDelimited;
+        if (end > begin + kFrame) last = k + 1;
+        begin = end;
+    }
+    return last;
+}
+
+bool T_StringSparseList::AssignDelimited(const char* bytes, const uint32_t* ends, size_t n, BlockPool* pool) {
+    const size_t last = DelimitedPositions(bytes, ends, n);
+    if (last == kNotDelimited) return false;
+    if (last == 0) return true;
+    CheckIndex(static_cast<int>(last - 1));
+    const uint32_t total = ends[last - 1];
+    char* own;
+    auto block = Allocate(static_cast<uint32_t>(last), total, own, pool);
+    std::memcpy(own, bytes, total);
+    std::memcpy(block.get(), ends, last * sizeof(uint32_t));
+    Adopt(std::move(block), own, static_cast<uint32_t>(last));
+    return true;
 }
 
 void T_StringSparseList::PutObject(int index, grid::CellObject* object) {

@@ -1,7 +1,9 @@
 #pragma once
-// The texts and objects of one grid row. Texts are stored back to back in one exactly sized allocation,
-// after an end offset per position, so a row costs little more than its text bytes; positions past the
-// last non-empty one take nothing. Objects are rare and kept apart.
+// The texts and objects of one grid row. Texts are stored in delimited form, each between double quotes
+// and followed by a comma ("a","","b",), in one exactly sized allocation after an end offset per
+// position: a row costs little more than its text bytes, and code that writes rows as delimited text can
+// take a row whose texts need no quoting rules as it is. Positions past the last non-empty one take
+// nothing. Objects are rare and kept apart.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 
 class T_StringSparseList {
   public:
+    static constexpr uint32_t kFrame = 3;  // the quotes and the comma around each text
     // Readable bytes that follow the last text, so that a reader may copy in whole 32-byte steps.
     static constexpr size_t kSlack = 32;
 
@@ -43,8 +46,9 @@ class T_StringSparseList {
         if (index < 0 || static_cast<uint32_t>(index) >= count_) return {};
         return {bytes_ + Begin(index), End(index) - Begin(index)};
     }
-    // Every text back to back, position 0 first; kSlack readable bytes follow.
-    std::string_view Packed() const { return {bytes_, ByteCount()}; }
+    // Every position's text in delimited form, position 0 first: three bytes more per position than the
+    // texts. A quote inside a text is kept as it is, not doubled. kSlack readable bytes follow.
+    std::string_view Delimited() const { return {bytes_, ByteCount()}; }
     grid::CellObject* GetObject(int index) const { return objects_ ? FindObject(index) : nullptr; }
     // An empty text at a position without object removes the position's item.
     void Put(int index, std::string_view text);
@@ -55,6 +59,18 @@ class T_StringSparseList {
     // The storage comes from the pool when one is given.
     void AssignPacked(const int* cols, const uint32_t* ends, size_t n, const char* bytes,
                       BlockPool* pool = nullptr);
+    // Fills an empty list without objects from texts of positions 0..n-1 already in delimited form:
+    // position k's text, quotes and comma end at ends[k] in bytes. Empty texts after the last non-empty
+    // one take no position. False, and nothing done, when the bytes are not in that form.
+    bool AssignDelimited(const char* bytes, const uint32_t* ends, size_t n, BlockPool* pool = nullptr);
+    // For texts in that form: the number of positions up to the last non-empty text, or kNotDelimited.
+    static constexpr size_t kNotDelimited = SIZE_MAX;
+    static size_t DelimitedPositions(const char* bytes, const uint32_t* ends, size_t n);
+    // Text k of texts in that form.
+    static std::string_view DelimitedText(const char* bytes, const uint32_t* ends, size_t k) {
+        const uint32_t begin = k ? ends[k - 1] : 0;
+        return {bytes + begin + 1, ends[k] - begin - kFrame};
+    }
     // Setting none on an item with empty text removes it; an object on an absent item creates one.
     void PutObject(int index, grid::CellObject* object);
     void Insert(int index, std::string_view text);
@@ -68,8 +84,10 @@ class T_StringSparseList {
   private:
     static void CheckIndex(int index);
     grid::CellObject* FindObject(int index) const;
-    uint32_t Begin(int i) const { return i == 0 ? 0 : block_[i - 1]; }
-    uint32_t End(int i) const { return block_[i]; }
+    // Where position i's text begins and ends in the bytes; block_[i] is the end of its closing quote
+    // and comma.
+    uint32_t Begin(int i) const { return (i == 0 ? 0 : block_[i - 1]) + 1; }
+    uint32_t End(int i) const { return block_[i] - 2; }
     uint32_t ByteCount() const { return count_ == 0 ? 0 : block_[count_ - 1]; }
     // A block is preceded by one word: 0 for a block of its own, else its distance in words from the
     // start of the pool chunk it lies in.

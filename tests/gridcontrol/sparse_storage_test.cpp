@@ -186,7 +186,7 @@ TEST(T_StringSparseList, PackedRowsKeepTheirTextsWhateverLetsGoFirst) {
         EXPECT_EQ(row->Get(0), "ab");
         EXPECT_EQ(row->Get(1), "");
         EXPECT_EQ(row->Get(5), "cde");
-        EXPECT_EQ(row->Packed(), "abcde");
+        EXPECT_EQ(row->Delimited(), R"("ab","","","","","cde",)");
     }
     rows[7]->Put(1, "x");  // a written row moves to storage of its own
     EXPECT_EQ(rows[7]->Get(1), "x");
