@@ -379,7 +379,7 @@ bool TDataGrid::ReadLines(core::Stream& stream) {
     for (int k = 0; direct && k < directColumns; ++k) direct = plain[k] && target[k] == k;
     std::vector<uint32_t> delimitedEnds(direct ? directColumns : 0);
     try {
-        while (reader.Next(line)) {
+        while (reader.Next(line, fields)) {
             // Rows are added in growing steps; the count is set exactly at the end.
             if (row >= RowCount()) SetRowCount(std::max(row + 1, RowCount() + RowCount() / 2));
             size_t pos = 0;
@@ -390,7 +390,6 @@ bool TDataGrid::ReadLines(core::Stream& stream) {
                 rowRoom = std::max(line.size() + grid::FieldSplitter::kSlack, 2 * rowRoom);
                 rowBytes = std::make_unique_for_overwrite<char[]>(rowRoom);
             }
-            fields.Scan(line);
             char* const bytes = rowBytes.get();
             // A field after the row's cells is its second line.
             const size_t cellFields = static_cast<size_t>(n);
@@ -411,12 +410,12 @@ bool TDataGrid::ReadLines(core::Stream& stream) {
             bool second = false, secondPercent = false;
             if (read != grid::FieldSplitter::kNotDelimited) {
                 if (read == cellFields && grid::MoreFields(line, pos)) {
-                    second = fields.Read(line, pos, 1, bytes, fieldEnds.data(), percents.get()) == 1;
-                    secondEnd = fieldEnds[0];
-                    secondPercent = percents[0];
+                    second = true;
+                    secondPercent = grid::ReadFieldInto(line, pos, bytes, secondEnd);
                 }
             } else {
                 pos = 0;
+                fields.Scan(line);
                 read = fields.Read(line, pos, cellFields + 1, bytes, fieldEnds.data(), percents.get());
                 const size_t count = std::min(read, cellFields);
                 bool asRead = CellWritesMuted() && count <= plain.size();

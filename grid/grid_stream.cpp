@@ -6,7 +6,7 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace grid {
@@ -39,49 +39,80 @@ size_t LineEndIn(const char* data, size_t from, size_t size) {
 }  // namespace
 
 bool StreamLineReader::Fill() {
+    pos_ = 0;
+    size_ = 0;
     if (end_) return false;
+    if (!inPlaceTried_) {
+        inPlaceTried_ = true;
+        // The whole rest at once, as if read: the position moves to the end.
+        if (const std::string_view rest = stream_.InPlace(); !rest.empty()) {
+            stream_.Seek(static_cast<int64_t>(rest.size()), core::soCurrent);
+            data_ = rest.data();
+            size_ = rest.size();
+            end_ = true;
+            return true;
+        }
+    }
     block_.resize(kBlockSize);
     int64_t n = stream_.Read(block_.data(), kBlockSize);
     if (n <= 0) {
         end_ = true;
         block_.clear();
-        pos_ = 0;
         return false;
     }
-    block_.resize(static_cast<size_t>(n));
-    pos_ = 0;
+    data_ = block_.data();
+    size_ = static_cast<size_t>(n);
     return true;
+}
+
+// Skips the run of line ends before the next line, wherever the blocks break.
+void StreamLineReader::SkipLineEnds() {
+    for (;;) {
+        while (pos_ < size_ && IsLineEnd(data_[pos_])) ++pos_;
+        if (pos_ < size_ || !Fill()) break;
+    }
 }
 
 bool StreamLineReader::Next(std::string_view& line) {
     line = {};
-    // Skip the run of line ends before the line, wherever the blocks break.
-    for (;;) {
-        while (pos_ < block_.size() && IsLineEnd(block_[pos_])) ++pos_;
-        if (pos_ < block_.size() || !Fill()) break;
-    }
+    SkipLineEnds();
     bool carried = false;
     carry_.clear();
     for (;;) {
         const size_t start = pos_;
-        const char* data = block_.data();
-        const size_t size = block_.size();
-        pos_ = LineEndIn(data, pos_, size);
-        if (pos_ < size) {  // the line ends in this block
+        pos_ = LineEndIn(data_, pos_, size_);
+        if (pos_ < size_) {  // the line ends in this block
             if (!carried) {
-                line = std::string_view(data + start, pos_ - start);
+                line = std::string_view(data_ + start, pos_ - start);
             } else {
-                carry_.append(block_, start, pos_ - start);
+                carry_.append(data_ + start, pos_ - start);
                 line = carry_;
             }
             return !line.empty();
         }
-        carry_.append(block_, start, pos_ - start);
+        carry_.append(data_ + start, pos_ - start);
         carried = true;
         if (!Fill()) break;
     }
     line = carry_;
     return !line.empty();
+}
+
+bool StreamLineReader::Next(std::string_view& line, FieldSplitter& fields) {
+    SkipLineEnds();
+    const size_t start = pos_;
+    if (start < size_) {
+        const size_t length = fields.ScanLine(data_ + start, size_ - start);
+        // A line that reaches the end of the bytes at hand is complete only when nothing follows them.
+        if (start + length < size_ || end_) {
+            pos_ = start + length;
+            line = std::string_view(data_ + start, length);
+            return true;
+        }
+    }
+    const bool more = Next(line);
+    fields.ScanLine(line.data(), line.size());
+    return more;
 }
 
 std::string ReadField(std::string_view line, size_t& pos) {
@@ -128,46 +159,228 @@ void FieldSplitter::Scan(std::string_view line) {
         quotes_ = std::make_unique_for_overwrite<uint32_t[]>(room_);
     }
     uint32_t* const quotes = quotes_.get();
-    size_t n = 0, i = 0, firstPercent = size;
+    size_t n = 0, i = 0;
+    bool percent = false;
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"'), percentByte = _mm_set1_epi8('%');
     for (; i + 16 <= size; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
         unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)));
-        const unsigned percents = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, percentByte)));
-        if (percents && firstPercent == size) firstPercent = i + std::countr_zero(percents);
+        percent |= _mm_movemask_epi8(_mm_cmpeq_epi8(v, percentByte)) != 0;
         for (; mask; mask &= mask - 1) quotes[n++] = static_cast<uint32_t>(i + std::countr_zero(mask));
     }
 #endif
     for (; i < size; ++i) {
         if (data[i] == '"') quotes[n++] = static_cast<uint32_t>(i);
-        if (data[i] == '%' && firstPercent == size) firstPercent = i;
+        percent |= data[i] == '%';
     }
     count_ = n;
     next_ = 0;
-    firstPercent_ = firstPercent;
-    percent_ = firstPercent < size;
+    percent_ = percent;
 }
 
-size_t FieldSplitter::ReadDelimited(std::string_view line, size_t max, uint32_t* ends, size_t& pos) {
-    const char* const data = line.data();
-    const size_t size = line.size();
-    const uint32_t* const quotes = quotes_.get();
-    size_t p = 0, k = 0, next = 0;
-    // Field k must open at the quote the reader stands on and close at the next one, which a comma
-    // follows; the next field then opens right after the comma. No quote lies between them, so none is
-    // doubled.
-    for (; k < max && p + 1 < size; ++k, next += 2) {
-        if (next + 1 >= count_ || quotes[next] != p) return kNotDelimited;
-        const size_t close = quotes[next + 1];
-        if (close + 1 >= size || data[close + 1] != ',') return kNotDelimited;
-        p = close + 2;
-        ends[k] = static_cast<uint32_t>(p);
+namespace {
+
+// What a line's 64-byte block holds, one bit per byte.
+struct BlockMasks {
+    uint64_t quotes, commas, lineEnds, percents;
+};
+
+#if defined(__SSE2__)
+inline __attribute__((always_inline)) BlockMasks LoadMasksSse2(const char* data) {
+    const __m128i quote = _mm_set1_epi8('"'), comma = _mm_set1_epi8(','), cr = _mm_set1_epi8('\r'),
+                  lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128(), percent = _mm_set1_epi8('%');
+    BlockMasks m{0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * k));
+        auto bits = [&](__m128i hit) {
+            return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << (16 * k);
+        };
+        m.quotes |= bits(_mm_cmpeq_epi8(v, quote));
+        m.commas |= bits(_mm_cmpeq_epi8(v, comma));
+        m.lineEnds |= bits(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                        _mm_cmpeq_epi8(v, zero)));
+        m.percents |= bits(_mm_cmpeq_epi8(v, percent));
     }
-    if (firstPercent_ < p) return kNotDelimited;
-    next_ = next;
-    pos = p;
-    return k;
+    return m;
+}
+
+__attribute__((target("avx2"))) inline BlockMasks LoadMasksAvx2(const char* data) {
+    const __m256i quote = _mm256_set1_epi8('"'), comma = _mm256_set1_epi8(','), cr = _mm256_set1_epi8('\r'),
+                  lf = _mm256_set1_epi8('\n'), zero = _mm256_setzero_si256(), percent = _mm256_set1_epi8('%');
+    BlockMasks m{0, 0, 0, 0};
+    for (int k = 0; k < 2; ++k) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 32 * k));
+        const __m256i ends = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi8(v, cr), _mm256_cmpeq_epi8(v, lf)), _mm256_cmpeq_epi8(v, zero));
+        const int shift = 32 * k;
+        m.quotes |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, quote)))}
+                    << shift;
+        m.commas |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, comma)))}
+                    << shift;
+        m.lineEnds |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(ends))} << shift;
+        m.percents |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, percent)))}
+                      << shift;
+    }
+    return m;
+}
+#else
+BlockMasks LoadMasksScalar(const char* data) {
+    BlockMasks m{0, 0, 0, 0};
+    for (int k = 0; k < 64; ++k) {
+        const uint64_t bit = uint64_t{1} << k;
+        m.quotes |= data[k] == '"' ? bit : 0;
+        m.commas |= data[k] == ',' ? bit : 0;
+        m.lineEnds |= IsLineEnd(data[k]) ? bit : 0;
+        m.percents |= data[k] == '%' ? bit : 0;
+    }
+    return m;
+}
+#endif
+
+// Where fields written "text", end in one line, and the first byte that keeps a field before it from
+// being taken as written: a "%", a quote that neither opens a field (at the line's start or after a
+// quote and a comma) nor closes one (before a comma), or does both, and anything but a quote after a
+// closing quote and its comma. Returns the line's length.
+struct FieldEndScan {
+    uint32_t* ends;
+    size_t room;
+    size_t count;
+    size_t firstBad;
+};
+
+template <BlockMasks (*Load)(const char*)>
+inline __attribute__((always_inline)) size_t ScanFieldEnds(const char* data, size_t size, FieldEndScan& scan,
+                                                           void (*grow)(FieldEndScan&, size_t)) {
+    size_t i = 0, n = 0, firstBad = SIZE_MAX;
+    uint64_t previousQuotes = 0, previousCommas = 0, previousPairs = 0;
+    // Ends are written without a branch on how many a block holds: those past the last real one are
+    // overwritten by the next block, or never counted.
+    constexpr int kUnconditional = 12;
+    for (; i + 64 < size; i += 64) {  // the byte after the block is read as well
+        if (scan.room < n + 64) {
+            scan.count = n;  // the ends found so far move with the storage
+            grow(scan, n + 64);
+        }
+        const BlockMasks m = Load(data + i);
+        const uint64_t commaAfter = (m.commas >> 1) | (static_cast<uint64_t>(data[i + 64] == ',') << 63);
+        const uint64_t commaBefore = (m.commas << 1) | (previousCommas >> 63);
+        const uint64_t quoteTwoBefore = (m.quotes << 2) | (previousQuotes >> 62);
+        uint64_t pairs = m.quotes & commaAfter;  // a closing quote and its comma
+        uint64_t opening = m.quotes & commaBefore & quoteTwoBefore;
+        if (i == 0) opening |= m.quotes & 1;
+        const uint64_t afterPair = (pairs << 2) | (previousPairs >> 62);
+        uint64_t bad = (m.quotes & ~pairs & ~opening) | (pairs & opening) | m.percents |
+                       (afterPair & ~m.quotes & ~m.lineEnds);
+        if (m.lineEnds) {
+            const uint64_t inLine = (uint64_t{1} << std::countr_zero(m.lineEnds)) - 1;
+            pairs &= inLine;
+            bad &= inLine;
+        }
+        if (bad && firstBad == SIZE_MAX) firstBad = i + static_cast<size_t>(std::countr_zero(bad));
+        const size_t found = static_cast<size_t>(std::popcount(pairs));
+        uint32_t* const out = scan.ends + n;
+        const uint32_t at = static_cast<uint32_t>(i + 2);
+        previousPairs = pairs;
+        for (int k = 0; k < kUnconditional; ++k) {
+            out[k] = at + static_cast<uint32_t>(std::countr_zero(pairs));
+            pairs &= pairs - 1;
+        }
+        for (int k = kUnconditional; pairs; ++k) {
+            out[k] = at + static_cast<uint32_t>(std::countr_zero(pairs));
+            pairs &= pairs - 1;
+        }
+        n += found;
+        if (m.lineEnds) {
+            scan.count = n;
+            scan.firstBad = firstBad;
+            return i + static_cast<size_t>(std::countr_zero(m.lineEnds));
+        }
+        previousQuotes = m.quotes;
+        previousCommas = m.commas;
+    }
+    // The rest byte by byte, by the same rules.
+    for (; i < size && !IsLineEnd(data[i]); ++i) {
+        if (scan.room < n + 1) {
+            scan.count = n;
+            grow(scan, n + 1);
+        }
+        const char c = data[i];
+        const bool afterPair = i >= 2 && data[i - 2] == '"' && data[i - 1] == ',';
+        bool isBad = c == '%' || (afterPair && c != '"');
+        if (c == '"') {
+            const bool closing = i + 1 < size && data[i + 1] == ',';
+            const bool opens = i == 0 || afterPair;
+            isBad |= closing == opens;
+            if (closing) scan.ends[n++] = static_cast<uint32_t>(i + 2);
+        }
+        if (isBad && firstBad == SIZE_MAX) firstBad = i;
+    }
+    scan.count = n;
+    scan.firstBad = firstBad;
+    return i;
+}
+
+void GrowFieldEnds(FieldEndScan& scan, size_t needed) {
+    const size_t grown = std::max(needed, 2 * scan.room);
+    uint32_t* ends = new uint32_t[grown];
+    if (scan.count) std::memcpy(ends, scan.ends, scan.count * sizeof(uint32_t));
+    delete[] scan.ends;
+    scan.ends = ends;
+    scan.room = grown;
+}
+
+size_t ScanFieldEndsPlain(const char* data, size_t size, FieldEndScan& scan) {
+#if defined(__SSE2__)
+    return ScanFieldEnds<LoadMasksSse2>(data, size, scan, GrowFieldEnds);
+#else
+    return ScanFieldEnds<LoadMasksScalar>(data, size, scan, GrowFieldEnds);
+#endif
+}
+
+#if defined(__SSE2__)
+__attribute__((target("avx2,bmi,bmi2,popcnt"))) size_t ScanFieldEndsAvx2(const char* data, size_t size,
+                                                                         FieldEndScan& scan) {
+    return ScanFieldEnds<LoadMasksAvx2>(data, size, scan, GrowFieldEnds);
+}
+#endif
+
+}  // namespace
+
+size_t FieldSplitter::ScanLine(const char* data, size_t size) {
+    FieldEndScan scan{fieldEnds_.release(), fieldEndRoom_, 0, SIZE_MAX};
+    size_t length;
+    try {
+#if defined(__SSE2__)
+        static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
+                                 __builtin_cpu_supports("popcnt");
+        length = avx2 ? ScanFieldEndsAvx2(data, size, scan) : ScanFieldEndsPlain(data, size, scan);
+#else
+        length = ScanFieldEndsPlain(data, size, scan);
+#endif
+    } catch (...) {
+        fieldEnds_.reset(scan.ends);
+        throw;
+    }
+    fieldEnds_.reset(scan.ends);
+    fieldEndRoom_ = scan.room;
+    fieldEndCount_ = scan.count;
+    firstBad_ = scan.firstBad;
+    return length;
+}
+
+size_t FieldSplitter::ReadDelimited(std::string_view line, size_t max, uint32_t* ends, size_t& pos) const {
+    const size_t count = std::min(fieldEndCount_, max);
+    const size_t end = count ? fieldEnds_[count - 1] : 0;
+    // Every field before the end opens at the line's start or right after the field before, and holds
+    // no quote or "%": Read takes the same fields. A field after them that Read would take must not be
+    // written otherwise.
+    if (count && line[0] != '"') return kNotDelimited;
+    if (firstBad_ < end) return kNotDelimited;
+    if (count < max && MoreFields(line, end)) return kNotDelimited;
+    if (count) std::memcpy(ends, fieldEnds_.get(), count * sizeof(uint32_t));
+    pos = end;
+    return count;
 }
 
 size_t FieldSplitter::Read(std::string_view line, size_t& pos, size_t max, char* out, uint32_t* ends,
@@ -211,32 +424,14 @@ size_t FieldSplitter::Read(std::string_view line, size_t& pos, size_t max, char*
     return k;
 }
 
-bool HoldsSpecialByte(std::string_view bytes) {
-    const char* const data = bytes.data();
-    const size_t size = bytes.size();
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'),
-                  percent = _mm_set1_epi8('%'), quote = _mm_set1_epi8('"');
-    for (size_t i = 0; i < size; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const __m128i hit = _mm_or_si128(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, cr)),
-            _mm_or_si128(_mm_cmpeq_epi8(v, percent), _mm_cmpeq_epi8(v, quote)));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-        if (size - i < 16) mask &= (1u << (size - i)) - 1;  // bytes past the text do not count
-        if (mask) return true;
-    }
-    return false;
-#else
-    for (size_t i = 0; i < size; ++i)
-        if (kSpecial[static_cast<unsigned char>(data[i])]) return true;
-    return false;
-#endif
+bool DelimitedNeedsNoEscape(std::string_view delimited, size_t texts) {
+    return DelimitedNeedsNoEscape(delimited, texts, delimited.size() + 15);
 }
 
-bool DelimitedNeedsNoEscape(std::string_view delimited, size_t texts) {
+bool DelimitedNeedsNoEscape(std::string_view delimited, size_t texts, size_t readable) {
     const char* const data = delimited.data();
     const size_t size = delimited.size();
+    size_t quotes = 0, i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'),
                   percent = _mm_set1_epi8('%'), quote = _mm_set1_epi8('"');
@@ -246,20 +441,18 @@ bool DelimitedNeedsNoEscape(std::string_view delimited, size_t texts) {
     // Quotes are counted per byte lane (a lane takes one per step, so it is emptied every 255 steps)
     // and the lanes summed at the end.
     __m128i lanes = zero, sums = zero;
-    size_t i = 0;
-    for (size_t step = 0; i < size; i += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, lf)),
-                                          _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, percent)));
-        __m128i quotes = _mm_cmpeq_epi8(v, quote);
-        __m128i special = hits;
+    for (size_t step = 0; i < size && i + 16 <= readable; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, lf)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, percent)));
+        __m128i quotesHere = _mm_cmpeq_epi8(v, quote);
         if (size - i < 16) {
             const __m128i inside = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTail + 16 - (size - i)));
             special = _mm_and_si128(special, inside);
-            quotes = _mm_and_si128(quotes, inside);
+            quotesHere = _mm_and_si128(quotesHere, inside);
         }
         if (_mm_movemask_epi8(special)) return false;
-        lanes = _mm_sub_epi8(lanes, quotes);
+        lanes = _mm_sub_epi8(lanes, quotesHere);
         if (++step == 255) {
             sums = _mm_add_epi64(sums, _mm_sad_epu8(lanes, zero));
             lanes = zero;
@@ -267,17 +460,17 @@ bool DelimitedNeedsNoEscape(std::string_view delimited, size_t texts) {
         }
     }
     sums = _mm_add_epi64(sums, _mm_sad_epu8(lanes, zero));
-    const size_t quotes = static_cast<size_t>(_mm_cvtsi128_si64(sums)) +
-                          static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    quotes = static_cast<size_t>(_mm_cvtsi128_si64(sums)) +
+             static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
 #else
-    size_t quotes = 0;
-    for (size_t i = 0; i < size; ++i) {
+    (void)readable;
+#endif
+    for (; i < size; ++i) {
         if (data[i] == '"')
             ++quotes;
         else if (kSpecial[static_cast<unsigned char>(data[i])])
             return false;
     }
-#endif
     return quotes == 2 * texts;
 }
 

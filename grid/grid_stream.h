@@ -20,13 +20,56 @@ inline constexpr const char* kDataDefStart = "@@DATADEF START@@";
 inline constexpr const char* kDataDefEnd = "@@DATADEF END@@";
 inline constexpr const char* kSecondField = "SecondField";
 
-// Reads a stream from its position in blocks of 8192 bytes. A line ends at a run of bytes 0, 10 and
-// 13, so blank lines never come out; end-of-line bytes before the first line are skipped as well.
+// Reads the fields of one line as ReadFieldInto does, faster for the common field (quoted, no doubled
+// quote): the line's quotes are found in one pass first, so that field after field is cut out without
+// waiting for the bytes of the one before. Any other field goes through ReadFieldInto.
+// Lines whose fields are written the way the writer writes a text with nothing to escape ("text", each)
+// can also be taken whole: where the fields end is found on the way to the line's end, and the fields
+// stay where they lie.
+class FieldSplitter {
+  public:
+    // Takes a new line for Read; its bytes must stay in place while its fields are read.
+    void Scan(std::string_view line);
+    // Reads up to max fields from pos on, as ReadFieldInto would one after the other while MoreFields
+    // holds: the bytes of field k end at ends[k] in out, percents[k] tells whether they held a "%". Returns
+    // the number of fields read; pos moves past them. out needs room for the line's bytes plus kSlack.
+    static constexpr size_t kSlack = 32;
+    size_t Read(std::string_view line, size_t& pos, size_t max, char* out, uint32_t* ends, bool* percents);
+
+    // Takes the line that begins at data and ends at the first byte 0, LF or CR, or at size, for
+    // ReadDelimited: returns its length.
+    size_t ScanLine(const char* data, size_t size);
+    // Reads up to max fields from the start of the line ScanLine took, as Read would, when each of them
+    // is written "text", with no quote, "%", byte 0, LF or CR inside. Then field k with its quotes and
+    // comma ends at ends[k] in the line, and the number of fields is returned; pos moves past them.
+    // Otherwise kNotDelimited, and nothing moves.
+    static constexpr size_t kNotDelimited = SIZE_MAX;
+    size_t ReadDelimited(std::string_view line, size_t max, uint32_t* ends, size_t& pos) const;
+
+  private:
+    std::unique_ptr<uint32_t[]> quotes_;  // positions of the line's double quotes, ascending
+    size_t room_ = 0;
+    size_t count_ = 0;
+    size_t next_ = 0;  // the first quote not yet used
+    bool percent_ = false;
+    // Positions just past each quote that a comma follows, ascending: where fields written as "text",
+    // end.
+    std::unique_ptr<uint32_t[]> fieldEnds_;
+    size_t fieldEndRoom_ = 0;
+    size_t fieldEndCount_ = 0;
+    size_t firstBad_ = 0;  // the first byte that keeps a field before it from being taken as written
+};
+
+// Reads a stream from its position: the bytes the stream holds in memory where it has them, otherwise in
+// blocks of 8192 bytes. A line ends at a run of bytes 0, 10 and 13, so blank lines never come out;
+// end-of-line bytes before the first line are skipped as well.
 class StreamLineReader {
   public:
     explicit StreamLineReader(core::Stream& stream) : stream_(stream) {}
     // The next non-empty line; false at the end of the stream. The view is valid until the next call.
     bool Next(std::string_view& line);
+    // The same, and the splitter takes the line for ReadDelimited (see ScanLine) on the way to its end.
+    bool Next(std::string_view& line, FieldSplitter& fields);
     bool Next(std::string& line) {
         std::string_view view;
         bool more = Next(view);
@@ -36,11 +79,15 @@ class StreamLineReader {
 
   private:
     bool Fill();
+    void SkipLineEnds();
     core::Stream& stream_;
     std::string block_;
+    const char* data_ = nullptr;  // the bytes being read: block_'s or those the stream holds
+    size_t size_ = 0;
     std::string carry_;  // a line that runs across blocks
     size_t pos_ = 0;
     bool end_ = false;
+    bool inPlaceTried_ = false;
 };
 
 // Reads the field at pos and moves pos past it (and past the byte after its closing quote). Bytes
@@ -86,42 +133,12 @@ class FieldWriter {
     size_t used_ = 0;
 };
 
-// Reads the fields of one line as ReadFieldInto does, faster for the common field (quoted, no doubled
-// quote): the line's quotes are found in one pass first, so that field after field is cut out without
-// waiting for the bytes of the one before. Any other field goes through ReadFieldInto.
-class FieldSplitter {
-  public:
-    // Takes a new line; its bytes must stay in place while its fields are read.
-    void Scan(std::string_view line);
-    // Reads up to max fields from pos on, as ReadFieldInto would one after the other while MoreFields
-    // holds: the bytes of field k end at ends[k] in out, percents[k] tells whether they held a "%". Returns
-    // the number of fields read; pos moves past them. out needs room for the line's bytes plus kSlack.
-    static constexpr size_t kSlack = 32;
-    size_t Read(std::string_view line, size_t& pos, size_t max, char* out, uint32_t* ends, bool* percents);
-
-    // Reads up to max fields from the line's start as Read would, when each of them is written the way
-    // the writer writes a text with nothing to escape: "text", with no quote and no "%" inside. Then
-    // field k with its quotes and comma ends at ends[k] in the line, and the number of fields is
-    // returned; pos moves past them. Otherwise kNotDelimited, and nothing moves.
-    static constexpr size_t kNotDelimited = SIZE_MAX;
-    size_t ReadDelimited(std::string_view line, size_t max, uint32_t* ends, size_t& pos);
-
-  private:
-    std::unique_ptr<uint32_t[]> quotes_;  // positions of the line's double quotes, ascending
-    size_t room_ = 0;
-    size_t count_ = 0;
-    size_t next_ = 0;          // the first quote not yet used
-    size_t firstPercent_ = 0;  // position of the line's first "%", or its size
-    bool percent_ = false;
-};
-
-// Whether the bytes hold one that the writer escapes or doubles. Reads in whole 16-byte steps: at least
-// 15 readable bytes must follow the text.
-bool HoldsSpecialByte(std::string_view bytes);
 // Whether texts in delimited form ("a","b", for two texts) need nothing escaped or doubled: no byte 0,
 // LF, CR or "%", and no quote but the two around each text. Reads in whole 16-byte steps: at least 15
 // readable bytes must follow.
 bool DelimitedNeedsNoEscape(std::string_view delimited, size_t texts);
+// The same where only readable bytes from the start can be read.
+bool DelimitedNeedsNoEscape(std::string_view delimited, size_t texts, size_t readable);
 // Copies n bytes in whole 16-byte steps: at least 15 readable bytes must follow the source and 15
 // writable bytes the destination. Returns the end of the bytes copied.
 inline char* CopyInSteps(char* to, const char* from, size_t n) {

@@ -137,18 +137,38 @@ T_StringGrid::~T_StringGrid() {
     secondLines_.clear();
     DeleteItems<T_StringGridStrings>(*rowViews_);
     DeleteItems<T_StringGridStrings>(*colViews_);
-    DeleteItems<T_StringSparseList>(*data_);
+    data_.reset();
+    rowSlabs_.clear();
 }
 
 T_StringSparseList* T_StringGrid::RowList(int row) const {
     return static_cast<T_StringSparseList*>(data_->Get(row));
 }
 
+namespace {
+
+constexpr size_t kRowSlab = 256;
+
+}  // namespace
+
+T_StringSparseList& T_StringGrid::SpareRowList() {
+    if (rowSlabs_.empty() || rowSlabUsed_ == kRowSlab) {
+        rowSlabs_.push_back(std::make_unique<T_StringSparseList[]>(kRowSlab));
+        rowSlabUsed_ = 0;
+    }
+    return rowSlabs_.back()[rowSlabUsed_];
+}
+
+void T_StringGrid::AddRowList(int row, T_StringSparseList& list) {
+    ++rowSlabUsed_;  // first: should the row be refused, the list is only left unused
+    data_->Put(row, &list);
+}
+
 T_StringSparseList& T_StringGrid::EnsureRowList(int row) {
     if (T_StringSparseList* list = RowList(row)) return *list;
-    auto list = std::make_unique<T_StringSparseList>();
-    data_->Put(row, list.get());
-    return *list.release();
+    T_StringSparseList& list = SpareRowList();
+    AddRowList(row, list);
+    return list;
 }
 
 std::string_view T_StringGrid::CellTextView(int col, int row) const {
@@ -250,10 +270,9 @@ void T_StringGrid::SetRowPacked(int row, const int* cols, const uint32_t* ends, 
         else if (ends[n - 1] != 0)
             EnsureRowList(row).PutMany(texts);
     } else if (ends[n - 1] != 0) {
-        auto fresh = std::make_unique<T_StringSparseList>();
-        fresh->AssignPacked(cols, ends, n, bytes, pool);
-        data_->Put(row, fresh.get());
-        fresh.release();
+        T_StringSparseList& fresh = SpareRowList();
+        fresh.AssignPacked(cols, ends, n, bytes, pool);
+        if (fresh.Count()) AddRowList(row, fresh);
     }
     if (Constructed())  // otherwise there is nothing to repaint or to forget
         for (size_t k = 0; k < n; ++k) CellChanged(cols[k], row);
@@ -261,18 +280,17 @@ void T_StringGrid::SetRowPacked(int row, const int* cols, const uint32_t* ends, 
 
 bool T_StringGrid::SetRowDelimited(int row, const char* bytes, const uint32_t* ends, size_t n,
                                    T_StringSparseList::BlockPool* pool) {
-    const size_t positions = T_StringSparseList::DelimitedPositions(bytes, ends, n);
-    if (positions == T_StringSparseList::kNotDelimited) return false;
     if (T_StringSparseList* list = RowList(row)) {
+        if (T_StringSparseList::DelimitedPositions(bytes, ends, n) == T_StringSparseList::kNotDelimited)
+            return false;
         std::vector<std::pair<int, std::string_view>> texts(n);
         for (size_t k = 0; k < n; ++k)
             texts[k] = {static_cast<int>(k), T_StringSparseList::DelimitedText(bytes, ends, k)};
         list->PutMany(texts);
-    } else if (positions) {
-        auto fresh = std::make_unique<T_StringSparseList>();
-        fresh->AssignDelimited(bytes, ends, positions, pool);
-        data_->Put(row, fresh.get());
-        fresh.release();
+    } else {
+        T_StringSparseList& fresh = SpareRowList();
+        if (!fresh.AssignDelimited(bytes, ends, n, pool)) return false;
+        if (fresh.Count()) AddRowList(row, fresh);
     }
     if (Constructed())
         for (size_t k = 0; k < n; ++k) CellChanged(static_cast<int>(k), row);

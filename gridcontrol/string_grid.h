@@ -108,10 +108,16 @@ class T_StringGrid : public T_DrawGrid {
   private:
     T_StringSparseList* RowList(int row) const;
     T_StringSparseList& EnsureRowList(int row);
+    // The empty list the next row will take, and taking it. Row lists live in slabs owned by the grid
+    // and stay until the grid goes: a row that once held something keeps its list.
+    T_StringSparseList& SpareRowList();
+    void AddRowList(int row, T_StringSparseList& list);
     void SetSecondLineText(int row, const std::string& text);
     T_StringGridStrings& View(T_SparseList& views, int line, int viewIndex);
 
     std::vector<grid::StringList*> secondLines_;  // owned; each knows its slot
+    std::vector<std::unique_ptr<T_StringSparseList[]>> rowSlabs_;
+    size_t rowSlabUsed_ = 0;  // lists taken from the last slab
     std::unique_ptr<T_SparseList> data_;
     std::unique_ptr<T_SparseList> rowViews_;
     std::unique_ptr<T_SparseList> colViews_;

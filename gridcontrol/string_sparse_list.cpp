@@ -12,13 +12,13 @@ void T_StringSparseList::CheckIndex(int index) {
 }
 
 grid::CellObject* T_StringSparseList::FindObject(int index) const {
-    for (auto& [i, o] : *objects_)
-        if (i == index) return o;
+    for (const ObjectSlot* p = ObjectsBegin(); p != ObjectsEnd(); ++p)
+        if (p->first == index) return p->second;
     return nullptr;
 }
 
 std::vector<std::pair<int, grid::CellObject*>> T_StringSparseList::Objects() const {
-    return objects_ ? *objects_ : std::vector<std::pair<int, grid::CellObject*>>{};
+    return {ObjectsBegin(), ObjectsEnd()};
 }
 
 std::vector<std::string_view> T_StringSparseList::Texts(size_t minSize) const {
@@ -120,7 +120,7 @@ void T_StringSparseList::Rebuild(const std::vector<std::string_view>& texts) {
 
 // Drops trailing positions that hold neither text nor object.
 void T_StringSparseList::Trim() {
-    int lastObject = objects_ && !objects_->empty() ? objects_->back().first : -1;
+    int lastObject = objectCount_ ? objects_[objectCount_ - 1].first : -1;
     while (count_ > 0 && static_cast<int>(count_) - 1 > lastObject && Begin(count_ - 1) == End(count_ - 1))
         --count_;
     if (count_ == 0) Adopt(nullptr, nullptr, 0);
@@ -163,7 +163,7 @@ void T_StringSparseList::Put(int index, std::string_view text) {
 
 void T_StringSparseList::PutMany(const std::vector<std::pair<int, std::string_view>>& texts) {
     if (texts.empty()) return;
-    if (count_ == 0 && !objects_ && PutFresh(texts)) return;
+    if (count_ == 0 && !objectCount_ && PutFresh(texts)) return;
     int highest = 0;
     for (auto& [i, t] : texts) {
         CheckIndex(i);
@@ -267,17 +267,25 @@ bool T_StringSparseList::AssignDelimited(const char* bytes, const uint32_t* ends
 
 void T_StringSparseList::PutObject(int index, grid::CellObject* object) {
     CheckIndex(index);
-    if (!objects_) {
-        if (!object) return;
-        objects_ = std::make_unique<std::vector<std::pair<int, grid::CellObject*>>>();
+    ObjectSlot* const begin = ObjectsBegin();
+    ObjectSlot* const end = ObjectsEnd();
+    ObjectSlot* it =
+        std::lower_bound(begin, end, index, [](const ObjectSlot& p, int i) { return p.first < i; });
+    const bool found = it != end && it->first == index;
+    if (object && found) {
+        it->second = object;
+    } else if (object) {  // objects are rare: the slots are kept exactly sized
+        auto slots = std::make_unique_for_overwrite<ObjectSlot[]>(objectCount_ + 1);
+        const size_t at = static_cast<size_t>(it - begin);
+        std::copy(begin, it, slots.get());
+        slots[at] = {index, object};
+        std::copy(it, end, slots.get() + at + 1);
+        objects_ = std::move(slots);
+        ++objectCount_;
+    } else if (found) {
+        std::copy(it + 1, end, it);
+        if (--objectCount_ == 0) objects_.reset();
     }
-    auto& v = *objects_;
-    auto it = std::lower_bound(v.begin(), v.end(), index, [](auto& p, int i) { return p.first < i; });
-    bool found = it != v.end() && it->first == index;
-    if (object && found) it->second = object;
-    if (object && !found) v.insert(it, {index, object});
-    if (!object && found) v.erase(it);
-    if (v.empty()) objects_.reset();
     if (object && static_cast<uint32_t>(index) >= count_) {
         Rebuild(Texts(static_cast<size_t>(index) + 1));
     } else {
@@ -290,9 +298,8 @@ void T_StringSparseList::Insert(int index, std::string_view text) {
     std::string keep(text);
     auto texts = Texts(static_cast<size_t>(index));
     texts.insert(texts.begin() + index, keep);
-    if (objects_)
-        for (auto& p : *objects_)
-            if (p.first >= index) ++p.first;
+    for (ObjectSlot* p = ObjectsBegin(); p != ObjectsEnd(); ++p)
+        if (p->first >= index) ++p->first;
     Rebuild(texts);
 }
 
@@ -300,11 +307,13 @@ void T_StringSparseList::Delete(int index) {
     if (index < 0 || static_cast<uint32_t>(index) >= count_) return;
     auto texts = Texts(0);
     texts.erase(texts.begin() + index);
-    if (objects_) {
-        std::erase_if(*objects_, [&](auto& p) { return p.first == index; });
-        for (auto& p : *objects_)
-            if (p.first > index) --p.first;
-        if (objects_->empty()) objects_.reset();
+    if (objectCount_) {
+        ObjectSlot* end =
+            std::remove_if(ObjectsBegin(), ObjectsEnd(), [&](auto& p) { return p.first == index; });
+        objectCount_ = static_cast<uint32_t>(end - ObjectsBegin());
+        for (ObjectSlot* p = ObjectsBegin(); p != ObjectsEnd(); ++p)
+            if (p->first > index) --p->first;
+        if (objectCount_ == 0) objects_.reset();
     }
     Rebuild(texts);
 }
@@ -339,4 +348,5 @@ void T_StringSparseList::Move(int from, int to) {
 void T_StringSparseList::Clear() {
     Adopt(nullptr, nullptr, 0);
     objects_.reset();
+    objectCount_ = 0;
 }

@@ -49,7 +49,7 @@ class T_StringSparseList {
     // Every position's text in delimited form, position 0 first: three bytes more per position than the
     // texts. A quote inside a text is kept as it is, not doubled. kSlack readable bytes follow.
     std::string_view Delimited() const { return {bytes_, ByteCount()}; }
-    grid::CellObject* GetObject(int index) const { return objects_ ? FindObject(index) : nullptr; }
+    grid::CellObject* GetObject(int index) const { return objectCount_ ? FindObject(index) : nullptr; }
     // An empty text at a position without object removes the position's item.
     void Put(int index, std::string_view text);
     // Several texts at ascending positions, with one rebuild of the row.
@@ -106,8 +106,13 @@ class T_StringSparseList {
     bool PutFresh(const std::vector<std::pair<int, std::string_view>>& texts);
     void Trim();
 
+    using ObjectSlot = std::pair<int, grid::CellObject*>;
+    ObjectSlot* ObjectsBegin() const { return objects_.get(); }
+    ObjectSlot* ObjectsEnd() const { return objects_.get() + objectCount_; }
+
     uint32_t count_ = 0;
-    Block block_;            // the end offsets, then the bytes, then the slack
-    char* bytes_ = nullptr;  // into block_
-    std::unique_ptr<std::vector<std::pair<int, grid::CellObject*>>> objects_;  // sorted by index
+    uint32_t objectCount_ = 0;
+    Block block_;                            // the end offsets, then the bytes, then the slack
+    char* bytes_ = nullptr;                  // into block_
+    std::unique_ptr<ObjectSlot[]> objects_;  // objectCount_ of them, sorted by index
 };

@@ -79,6 +79,11 @@ int64_t MemoryStream::Seek(int64_t offset, int origin) {
     return pos_;
 }
 
+std::string_view MemoryStream::InPlace() {
+    if (pos_ < 0 || pos_ >= static_cast<int64_t>(data_.size())) return {};
+    return std::string_view(data_).substr(static_cast<size_t>(pos_));
+}
+
 std::string MemoryStream::ReadRest() {
     if (pos_ < 0 || pos_ >= static_cast<int64_t>(data_.size())) return {};
     std::string out = data_.substr(static_cast<size_t>(pos_));

@@ -19,6 +19,10 @@ class Stream {
     // A hint that about count bytes will be written from the position on; a stream that can make room
     // for them in advance does, the others ignore it. Neither size nor position change.
     virtual void Reserve(int64_t count) { (void)count; }
+    // The bytes from the position to the end, where the stream holds them in memory; empty for a stream
+    // that does not. Neither size nor position change. The view is valid until the stream is next
+    // written, resized or destroyed.
+    virtual std::string_view InPlace() { return {}; }
 
     int64_t Position() { return Seek(0, soCurrent); }
     void SetPosition(int64_t pos) { Seek(pos, soBeginning); }
@@ -46,6 +50,7 @@ class MemoryStream : public Stream {
     int64_t Seek(int64_t offset, int origin) override;
     void SetSize(int64_t newSize) override;
     void Reserve(int64_t count) override;
+    std::string_view InPlace() override;
     std::string ReadRest() override;
 
     const std::string& Bytes() const { return data_; }

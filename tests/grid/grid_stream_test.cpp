@@ -77,6 +77,8 @@ class FailingStream : public core::MemoryStream {
         if (Position() + count > limit_ && Position() > 0) throw core::EReadError("Stream-Lesefehler");
         return MemoryStream::Read(buffer, count);
     }
+    // Its bytes come only through Read, so that reading can fail.
+    std::string_view InPlace() override { return {}; }
 
   private:
     int64_t limit_;
@@ -123,18 +125,44 @@ TEST(GridStreamFields, EscapesRoundTrip) {
 TEST(GridStreamFields, LinesSkipEveryRunOfLineEnds) {
     const char raw[] = "\r\nfirst\r\n\r\n\nsecond\0third\r";
     std::string bytes(raw, sizeof raw - 1);
-    bytes += std::string(9000, 'x') + "\n" + "last";
-    core::MemoryStream s(bytes);
-    grid::StreamLineReader reader(s);
-    std::vector<std::string> lines;
-    std::string line;
-    while (reader.Next(line)) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "first");
-    EXPECT_EQ(lines[1], "second");
-    EXPECT_EQ(lines[2], "third");                 // "\0" is a line end too
-    EXPECT_EQ(lines[3], std::string(9000, 'x'));  // across the 8192-byte block boundary
-    EXPECT_EQ(lines[4], "last");
+    const std::string quoted = "\"a\",\"b\"" + std::string(8170, 'y') + "\"c\",";
+    bytes += std::string(9000, 'x') + "\n" + quoted + "\n\"z\",\"last\"";
+    // Read from memory, and block by block as from a stream that does not hold its bytes (the long
+    // lines run across the 8192-byte blocks); plainly, and with the splitter finding each line's quotes.
+    for (bool inPlace : {true, false}) {
+        for (bool splitting : {false, true}) {
+            FailingStream blocks(INT64_MAX, bytes);
+            core::MemoryStream memory(bytes);
+            core::Stream& s = inPlace ? static_cast<core::Stream&>(memory) : blocks;
+            grid::StreamLineReader reader(s);
+            grid::FieldSplitter fields;
+            std::vector<std::string> lines, firstFields;
+            std::string_view line;
+            while (splitting ? reader.Next(line, fields) : reader.Next(line)) {
+                lines.emplace_back(line);
+                if (!splitting) continue;
+                uint32_t ends[1];
+                size_t pos = 0;
+                const size_t n = fields.ReadDelimited(line, 1, ends, pos);
+                firstFields.push_back(n == grid::FieldSplitter::kNotDelimited ? "-"
+                                      : n == 0                                ? ""
+                                               : std::string(line.substr(1, ends[0] - 3)));
+            }
+            SCOPED_TRACE(std::to_string(inPlace) + std::to_string(splitting));
+            ASSERT_EQ(lines.size(), 6u);
+            EXPECT_EQ(lines[0], "first");
+            EXPECT_EQ(lines[1], "second");
+            EXPECT_EQ(lines[2], "third");  // "\0" is a line end too
+            EXPECT_EQ(lines[3], std::string(9000, 'x'));
+            EXPECT_EQ(lines[4], quoted);
+            EXPECT_EQ(lines[5], "\"z\",\"last\"");
+            EXPECT_EQ(s.Position(), static_cast<int64_t>(bytes.size()));
+            if (splitting) {
+                // Only lines that start with a field written "text", are taken whole.
+                EXPECT_EQ(firstFields, (std::vector<std::string>{"-", "-", "-", "-", "a", "z"}));
+            }
+        }
+    }
 }
 
 TEST_F(GridStream, SaveWritesTheHostFormatByteForByte) {
@@ -169,18 +197,27 @@ TEST_F(GridStream, RoundTripKeepsEveryByte) {
     EXPECT_EQ(Save(), payload);
 }
 
-TEST(GridStreamFields, SpecialBytesCountOnlyWithinTheText) {
-    // The check reads in 16-byte steps: bytes past the text (here quotes) must not count.
-    const std::string buffer = std::string(40, 'x') + std::string(16, '"');
-    for (size_t n = 0; n <= 40; ++n) EXPECT_FALSE(grid::HoldsSpecialByte({buffer.data(), n})) << n;
-    std::string text(40, 'x');
-    for (char special : {'"', '%', '\r', '\n', '\0'})
-        for (size_t at = 0; at < 40; ++at) {
-            std::string t = text + std::string(16, 'y');
-            t[at] = special;
-            EXPECT_TRUE(grid::HoldsSpecialByte({t.data(), at + 1})) << at;
-            EXPECT_FALSE(grid::HoldsSpecialByte({t.data(), at})) << at;
-        }
+TEST(GridStreamFields, DelimitedTextsNeedNoEscapeOnlyWithoutSpecialBytes) {
+    // The check reads in 16-byte steps: bytes past the texts (here quotes and a percent) must not count.
+    for (size_t length = 0; length <= 40; ++length) {
+        const std::string texts = "\"\",\"" + std::string(length, 'x') + "\",";
+        const std::string buffer = texts + "\"%\"" + std::string(16, '"');
+        EXPECT_TRUE(grid::DelimitedNeedsNoEscape({buffer.data(), texts.size()}, 2)) << length;
+        EXPECT_FALSE(grid::DelimitedNeedsNoEscape({buffer.data(), texts.size()}, 3)) << length;
+        for (char special : {'"', '%', '\r', '\n', '\0'})
+            for (size_t at = 0; at < length; ++at) {
+                std::string t = buffer;
+                t[4 + at] = special;
+                EXPECT_FALSE(grid::DelimitedNeedsNoEscape({t.data(), texts.size()}, 2))
+                    << length << " " << at;
+            }
+    }
+    // Quotes are counted past 255 steps of 16 bytes.
+    std::string many;
+    for (int i = 0; i < 3000; ++i) many += "\"ab\",";
+    many += std::string(16, 'x');
+    EXPECT_TRUE(grid::DelimitedNeedsNoEscape({many.data(), many.size() - 16}, 3000));
+    EXPECT_FALSE(grid::DelimitedNeedsNoEscape({many.data(), many.size() - 16}, 2999));
 }
 
 TEST_F(GridStream, RoundTripOfTextsWithEscapesAtEveryPlace) {
