@@ -249,21 +249,35 @@ void TDataGrid::WriteLines(core::Stream& stream) {
     }
     // The output takes about the rows' delimited texts, the empty fields after them, the second lines
     // and the line ends.
-    size_t estimate = 0;
+    size_t estimate = SecondLineBytes();
     for (int r = FixedRows(); r < RowCount(); ++r) {
         const T_StringSparseList* cells = RowCells(r);
-        estimate += (cells ? cells->Delimited().size() : 0) + SecondLineOf(cells).size() + 3 * (n + 1) + 2;
+        estimate += (cells ? cells->Delimited().size() : 0) + 3 * (n + 1) + 2;
     }
     stream.Reserve(static_cast<int64_t>(estimate + estimate / 16) + 4096);  // and some escapes
+    // Whether a row's texts go out as they are kept: nothing in them to escape or double. The answer is
+    // kept with the row (the loader gives it to the rows it takes as written) until the row changes.
+    auto asKept = [&](const T_StringSparseList* cells, int count) {
+        if (!ownCells || count > n) return false;
+        if (!cells || cells->Verified()) return true;
+        if (!grid::DelimitedNeedsNoEscape(cells->Delimited(), static_cast<size_t>(count))) return false;
+        cells->SetVerified();
+        return true;
+    };
     for (int r = FixedRows(); r < RowCount(); ++r) {
         const T_StringSparseList* cells = RowCells(r);  // looked up once for the whole row
         const int count = cells ? cells->Count() : 0;
-        if (ownCells && count <= n && (!cells || grid::DelimitedNeedsNoEscape(cells->Delimited(), count))) {
-            // Nothing to escape or double: the row keeps its texts the way they are written.
+        const std::string_view second = SecondLineOf(cells);
+        if (asKept(cells, count)) {
             const std::string_view texts = cells ? cells->Delimited() : std::string_view();
-            char* p = out.Room(texts.size() + 3 * static_cast<size_t>(n - count) + 16);
+            char* p = out.Room(texts.size() + 3 * static_cast<size_t>(n - count) + 16 + 5);
             p = grid::CopyInSteps(p, texts.data(), texts.size());
             for (int c = count; c < n; ++c) *p++ = '"', *p++ = '"', *p++ = ',';
+            if (second.empty()) {  // the usual row ends here
+                std::memcpy(p, "\"\",\r\n", 5);
+                out.Commit(p + 5);
+                continue;
+            }
             out.Commit(p);
         } else {
             for (int c = 0; c < n; ++c)
@@ -272,7 +286,7 @@ void TDataGrid::WriteLines(core::Stream& stream) {
                                         : std::string_view(),
                           ',');
         }
-        out.Field(SecondLineOf(cells), ',');
+        out.Field(second, ',');
         out.Raw("\r\n");
     }
     out.Flush();
@@ -402,7 +416,7 @@ bool TDataGrid::ReadLines(core::Stream& stream) {
             if (direct && n == directColumns) {
                 read = fields.ReadDelimited(line, cellFields, delimitedEnds.data(), pos);
                 if (read != grid::FieldSplitter::kNotDelimited &&
-                    !SetRowDelimited(row, line.data(), delimitedEnds.data(), read, &pool))
+                    !SetRowDelimited(row, line.data(), delimitedEnds.data(), read, &pool, true))
                     read = grid::FieldSplitter::kNotDelimited;  // not expected: read the line field by field
             }
             // Where the second line's bytes lie in the row's bytes, when the line has one.

@@ -503,32 +503,61 @@ void FieldWriter::Raw(std::string_view bytes) {
     used_ += bytes.size();
 }
 
+namespace {
+
+// The byte as the writer writes it inside quotes; returns the end.
+inline char* PutEscaped(char* p, char c) {
+    if (!kSpecial[static_cast<unsigned char>(c)]) {
+        *p++ = c;
+        return p;
+    }
+    switch (c) {
+        case '\0':
+            *p++ = '%', *p++ = '0';
+            break;
+        case '\n':
+            *p++ = '%', *p++ = 'n';
+            break;
+        case '\r':
+            *p++ = '%', *p++ = 'c';
+            break;
+        case '%':
+            *p++ = '%', *p++ = '%';
+            break;
+        default:
+            *p++ = '"', *p++ = '"';
+    }
+    return p;
+}
+
+}  // namespace
+
 void FieldWriter::Field(std::string_view text, char separator) {
     char* const start = Room(2 * text.size() + 3);  // every byte escaped, two quotes, the separator
     char* p = start;
     *p++ = '"';
-    for (char c : text) {
-        if (!kSpecial[static_cast<unsigned char>(c)]) {
-            *p++ = c;
-            continue;
-        }
-        switch (c) {
-            case '\0':
-                *p++ = '%', *p++ = '0';
-                break;
-            case '\n':
-                *p++ = '%', *p++ = 'n';
-                break;
-            case '\r':
-                *p++ = '%', *p++ = 'c';
-                break;
-            case '%':
-                *p++ = '%', *p++ = '%';
-                break;
-            default:
-                *p++ = '"', *p++ = '"';
+    const char* const in = text.data();
+    const size_t n = text.size();
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Steps of 16 bytes with nothing to escape go out as they are; any other step byte by byte.
+    const __m128i zero = _mm_setzero_si128(), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'),
+                  percent = _mm_set1_epi8('%'), quote = _mm_set1_epi8('"');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i special =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, lf)),
+                                      _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, percent))),
+                         _mm_cmpeq_epi8(v, quote));
+        if (_mm_movemask_epi8(special)) {
+            for (size_t k = i; k < i + 16; ++k) p = PutEscaped(p, in[k]);
+        } else {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+            p += 16;
         }
     }
+#endif
+    for (; i < n; ++i) p = PutEscaped(p, in[i]);
     *p++ = '"';
     if (separator) *p++ = separator;
     used_ += static_cast<size_t>(p - start);

@@ -5,15 +5,20 @@
 
 namespace grid {
 
+class StringList;
+
 class CellObject {
   public:
     virtual ~CellObject() = default;
+    // The object as a string list, none for any other object: cheaper than a cast where every row asks.
+    virtual StringList* AsStringList() { return nullptr; }
 };
 
 // A string list attached to a cell; the grid keeps a row's second-line text in one. The text is kept
 // byte for byte as it was set.
 class StringList : public CellObject {
   public:
+    StringList* AsStringList() override { return this; }
     const std::string& Text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
 

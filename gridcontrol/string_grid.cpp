@@ -179,8 +179,15 @@ std::string_view T_StringGrid::CellTextView(int col, int row) const {
 }
 
 std::string_view T_StringGrid::SecondLineOf(const T_StringSparseList* cells) {
-    auto* list = cells ? dynamic_cast<grid::StringList*>(cells->GetObject(0)) : nullptr;
+    grid::CellObject* object = cells ? cells->GetObject(0) : nullptr;
+    grid::StringList* list = object ? object->AsStringList() : nullptr;
     return list ? std::string_view(list->Text()) : std::string_view();
+}
+
+size_t T_StringGrid::SecondLineBytes() const {
+    size_t bytes = 0;
+    for (const grid::StringList* list : secondLines_) bytes += list->Text().size();
+    return bytes;
 }
 
 grid::CellObject* T_StringGrid::GetCellObject(int col, int row) const {
@@ -279,7 +286,7 @@ void T_StringGrid::SetRowPacked(int row, const int* cols, const uint32_t* ends, 
 }
 
 bool T_StringGrid::SetRowDelimited(int row, const char* bytes, const uint32_t* ends, size_t n,
-                                   T_StringSparseList::BlockPool* pool) {
+                                   T_StringSparseList::BlockPool* pool, bool verified) {
     if (T_StringSparseList* list = RowList(row)) {
         if (T_StringSparseList::DelimitedPositions(bytes, ends, n) == T_StringSparseList::kNotDelimited)
             return false;
@@ -290,6 +297,7 @@ bool T_StringGrid::SetRowDelimited(int row, const char* bytes, const uint32_t* e
     } else {
         T_StringSparseList& fresh = SpareRowList();
         if (!fresh.AssignDelimited(bytes, ends, n, pool)) return false;
+        if (verified) fresh.SetVerified();
         if (fresh.Count()) AddRowList(row, fresh);
     }
     if (Constructed())

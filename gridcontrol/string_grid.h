@@ -74,8 +74,9 @@ class T_StringGrid : public T_DrawGrid {
     // Stores the texts of columns 0..n-1 of one row given in delimited form (text k, its quotes and its
     // comma end at ends[k] in bytes) without calling either write hook, as SetRowPacked does. False, and
     // nothing stored, when the bytes are not in that form.
+    // A row built from them holds nothing else and gets the mark when verified is set.
     bool SetRowDelimited(int row, const char* bytes, const uint32_t* ends, size_t n,
-                         T_StringSparseList::BlockPool* pool = nullptr);
+                         T_StringSparseList::BlockPool* pool = nullptr, bool verified = false);
     grid::CellObject* GetCellObject(int col, int row) const;
     void SetCellObject(int col, int row, grid::CellObject* object);
     T_StringGridStrings& RowStrings(int row);
@@ -84,6 +85,8 @@ class T_StringGrid : public T_DrawGrid {
     // Frees a second-line list the grid created (and forgets it); false for any other object.
     bool FreeSecondLineList(grid::CellObject* object);
     size_t SecondLineListCount() const { return secondLines_.size(); }
+    // The bytes of the second lines in the lists the grid created.
+    size_t SecondLineBytes() const;
 
     // Bulk update: changed cells are only marked, and the grid is repainted once at the end.
     void BeginBulkUpdate() { updating_ = true; }

@@ -82,8 +82,10 @@ T_StringSparseList::Block T_StringSparseList::Allocate(uint32_t count, size_t by
 
 void T_StringSparseList::Adopt(Block block, char* bytes, uint32_t count) {
     block_ = std::move(block);
-    bytes_ = bytes;
+    bytesAt_ = block_ ? static_cast<uint32_t>(bytes - reinterpret_cast<char*>(block_.get())) : 0;
     count_ = count;
+    byteCount_ = count ? block_[count - 1] : 0;
+    verified_ = 0;
 }
 
 namespace {
@@ -123,6 +125,7 @@ void T_StringSparseList::Trim() {
     int lastObject = objectCount_ ? objects_[objectCount_ - 1].first : -1;
     while (count_ > 0 && static_cast<int>(count_) - 1 > lastObject && Begin(count_ - 1) == End(count_ - 1))
         --count_;
+    byteCount_ = count_ ? block_[count_ - 1] : 0;
     if (count_ == 0) Adopt(nullptr, nullptr, 0);
 }
 
@@ -142,14 +145,14 @@ void T_StringSparseList::Put(int index, std::string_view text) {
     char* bytes;
     auto block = Allocate(newCount, newTotal, bytes);
     if (i < count_) {
-        std::memcpy(bytes, bytes_, b);
+        std::memcpy(bytes, Bytes(), b);
         if (!text.empty()) std::memcpy(bytes + b, text.data(), text.size());
-        std::memcpy(bytes + b + text.size(), bytes_ + e, total - e);
+        std::memcpy(bytes + b + text.size(), Bytes() + e, total - e);
         std::memcpy(block.get(), block_.get(), count_ * sizeof(uint32_t));
         const int64_t delta = static_cast<int64_t>(text.size()) - (e - b);
         for (uint32_t k = i; k < newCount; ++k) block[k] = static_cast<uint32_t>(block[k] + delta);
     } else {
-        if (total) std::memcpy(bytes, bytes_, total);
+        if (total) std::memcpy(bytes, Bytes(), total);
         if (count_) std::memcpy(block.get(), block_.get(), count_ * sizeof(uint32_t));
         char* p = bytes + total;
         for (uint32_t k = count_; k < newCount; ++k) {
@@ -171,7 +174,7 @@ void T_StringSparseList::PutMany(const std::vector<std::pair<int, std::string_vi
     }
     auto all = Texts(static_cast<size_t>(highest) + 1);
     std::vector<std::string> copies;  // texts that point into our own buffer
-    const char* own = bytes_;
+    const char* own = count_ ? Bytes() : nullptr;
     for (auto& [i, t] : texts) {
         if (static_cast<size_t>(i) >= all.size()) continue;  // empty beyond the end
         bool inside = own && t.data() >= own && t.data() < own + ByteCount();

@@ -44,11 +44,15 @@ class T_StringSparseList {
     int Count() const { return static_cast<int>(count_); }
     std::string_view Get(int index) const {
         if (index < 0 || static_cast<uint32_t>(index) >= count_) return {};
-        return {bytes_ + Begin(index), End(index) - Begin(index)};
+        return {Bytes() + Begin(index), End(index) - Begin(index)};
     }
     // Every position's text in delimited form, position 0 first: three bytes more per position than the
     // texts. A quote inside a text is kept as it is, not doubled. kSlack readable bytes follow.
-    std::string_view Delimited() const { return {bytes_, ByteCount()}; }
+    std::string_view Delimited() const { return {Bytes(), ByteCount()}; }
+    // A mark for code that checked the texts for what it needs: one meaning per program, kept by the one
+    // piece of code that checks. Any change to the texts clears it.
+    bool Verified() const { return verified_; }
+    void SetVerified() const { verified_ = 1; }
     grid::CellObject* GetObject(int index) const { return objectCount_ ? FindObject(index) : nullptr; }
     // An empty text at a position without object removes the position's item.
     void Put(int index, std::string_view text);
@@ -88,7 +92,8 @@ class T_StringSparseList {
     // and comma.
     uint32_t Begin(int i) const { return (i == 0 ? 0 : block_[i - 1]) + 1; }
     uint32_t End(int i) const { return block_[i] - 2; }
-    uint32_t ByteCount() const { return count_ == 0 ? 0 : block_[count_ - 1]; }
+    uint32_t ByteCount() const { return byteCount_; }
+    const char* Bytes() const { return reinterpret_cast<const char*>(block_.get()) + bytesAt_; }
     // A block is preceded by one word: 0 for a block of its own, else its distance in words from the
     // start of the pool chunk it lies in.
     struct BlockDeleter {
@@ -111,8 +116,10 @@ class T_StringSparseList {
     ObjectSlot* ObjectsEnd() const { return objects_.get() + objectCount_; }
 
     uint32_t count_ = 0;
-    uint32_t objectCount_ = 0;
-    Block block_;                            // the end offsets, then the bytes, then the slack
-    char* bytes_ = nullptr;                  // into block_
+    uint32_t objectCount_ : 31 = 0;
+    mutable uint32_t verified_ : 1 = 0;
+    Block block_;             // the end offsets, then the bytes, then the slack
+    uint32_t bytesAt_ = 0;    // where the bytes begin in block_
+    uint32_t byteCount_ = 0;  // kept here, so that the sizes of many rows are read without their blocks
     std::unique_ptr<ObjectSlot[]> objects_;  // objectCount_ of them, sorted by index
 };
