@@ -282,6 +282,7 @@ inline __attribute__((always_inline)) size_t ScanFieldEnds(const char* data, siz
         uint32_t* const out = scan.ends + n;
         const uint32_t at = static_cast<uint32_t>(i + 2);
         previousPairs = pairs;
+#pragma GCC unroll 12
         for (int k = 0; k < kUnconditional; ++k) {
             out[k] = at + static_cast<uint32_t>(std::countr_zero(pairs));
             pairs &= pairs - 1;

@@ -244,14 +244,16 @@ void T_StringSparseList::AssignPacked(const int* cols, const uint32_t* ends, siz
 size_t T_StringSparseList::DelimitedPositions(const char* bytes, const uint32_t* ends, size_t n) {
     size_t last = 0;
     uint32_t begin = 0;
+    bool framed = true;
+    // Mostly short texts, empty or not at random: the checks are gathered instead of branched on.
     for (size_t k = 0; k < n; ++k) {
         const uint32_t end = ends[k];
-        if (end < begin + kFrame || bytes[begin] != '"' || bytes[end - 2] != '"' || bytes[end - 1] != ',')
-            return kNotDelimited;
-        if (end > begin + kFrame) last = k + 1;
+        if (end < begin + kFrame) return kNotDelimited;
+        framed &= (bytes[begin] == '"') & (bytes[end - 2] == '"') & (bytes[end - 1] == ',');
+        last = end > begin + kFrame ? k + 1 : last;
         begin = end;
     }
-    return last;
+    return framed ? last : kNotDelimited;
 }
 
 bool T_StringSparseList::AssignDelimited(const char* bytes, const uint32_t* ends, size_t n, BlockPool* pool) {
