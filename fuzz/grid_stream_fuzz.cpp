@@ -2,7 +2,7 @@
 // from them loads back into the same lines (saving that again gives the same bytes); read from memory or
 // block by block, they load the same. Each line is also split into fields by the loader's fast splitter
 // and field by field by the plain reader: both must give the same fields, and so must the splitter's
-// reading of fields written the way the writer writes them, where it takes a line.
+// reading of fields written the way the writer writes them, where it takes a line, in either step width.
 #include <QApplication>
 #include <cstddef>
 #include <cstdint>
@@ -76,10 +76,14 @@ void CompareSplitters(const std::string& bytes) {
             }
             if (k != n || pos != plainPos) std::abort();
         }
-        for (size_t max : {size_t{3}, kMax}) {
-            // The reader's scan on the way to the line's end, and a scan of the line alone, agree.
+        for (size_t max : {size_t{3}, kMax, size_t{1}}) {
+            // The reader's scan on the way to the line's end, and a scan of the line alone in 16-byte
+            // steps (the last case) or as wide as the processor takes, agree.
             size_t pos = 0, linePos = 0;
-            if (splitter.ScanLine(line.data(), line.size()) != line.size()) std::abort();
+            grid::FieldSplitter::SetWideScan(max != 1);
+            const size_t length = splitter.ScanLine(line.data(), line.size());
+            grid::FieldSplitter::SetWideScan(true);
+            if (length != line.size()) std::abort();
             const size_t n = splitter.ReadDelimited(line, max, delimited, pos);
             uint32_t again[kMax];
             if (lineSplitter.ReadDelimited(line, max, again, linePos) != n || linePos != pos) std::abort();

@@ -348,6 +348,16 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) size_t ScanFieldEndsAvx2(const c
 
 }  // namespace
 
+namespace {
+
+bool wideScan = true;
+
+}  // namespace
+
+void FieldSplitter::SetWideScan(bool wide) {
+    wideScan = wide;
+}
+
 size_t FieldSplitter::ScanLine(const char* data, size_t size) {
     FieldEndScan scan{fieldEnds_.release(), fieldEndRoom_, 0, SIZE_MAX};
     size_t length;
@@ -355,7 +365,8 @@ size_t FieldSplitter::ScanLine(const char* data, size_t size) {
 #if defined(__SSE2__)
         static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
                                  __builtin_cpu_supports("popcnt");
-        length = avx2 ? ScanFieldEndsAvx2(data, size, scan) : ScanFieldEndsPlain(data, size, scan);
+        length =
+            avx2 && wideScan ? ScanFieldEndsAvx2(data, size, scan) : ScanFieldEndsPlain(data, size, scan);
 #else
         length = ScanFieldEndsPlain(data, size, scan);
 #endif

@@ -288,7 +288,7 @@ void T_StringGrid::SetRowPacked(int row, const int* cols, const uint32_t* ends, 
 bool T_StringGrid::SetRowDelimited(int row, const char* bytes, const uint32_t* ends, size_t n,
                                    T_StringSparseList::BlockPool* pool, bool verified) {
     if (T_StringSparseList* list = RowList(row)) {
-        if (T_StringSparseList::DelimitedPositions(bytes, ends, n) == T_StringSparseList::kNotDelimited)
+        if (T_StringSparseList::DelimitedPositions(ends, n) == T_StringSparseList::kNotDelimited)
             return false;
         std::vector<std::pair<int, std::string_view>> texts(n);
         for (size_t k = 0; k < n; ++k)

@@ -72,8 +72,8 @@ class T_StringGrid : public T_DrawGrid {
     void SetRowPacked(int row, const int* cols, const uint32_t* ends, size_t n, const char* bytes,
                       T_StringSparseList::BlockPool* pool = nullptr);
     // Stores the texts of columns 0..n-1 of one row given in delimited form (text k, its quotes and its
-    // comma end at ends[k] in bytes) without calling either write hook, as SetRowPacked does. False, and
-    // nothing stored, when the bytes are not in that form.
+    // comma end at ends[k] in bytes) without calling either write hook, as SetRowPacked does. The bytes
+    // are taken as given; false, and nothing stored, when the offsets cannot be those of that form.
     // A row built from them holds nothing else and gets the mark when verified is set.
     bool SetRowDelimited(int row, const char* bytes, const uint32_t* ends, size_t n,
                          T_StringSparseList::BlockPool* pool = nullptr, bool verified = false);

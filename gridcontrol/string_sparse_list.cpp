@@ -241,15 +241,14 @@ void T_StringSparseList::AssignPacked(const int* cols, const uint32_t* ends, siz
     Adopt(std::move(block), own, count);
 }
 
-size_t T_StringSparseList::DelimitedPositions(const char* bytes, const uint32_t* ends, size_t n) {
+size_t T_StringSparseList::DelimitedPositions(const uint32_t* ends, size_t n) {
     size_t last = 0;
     uint32_t begin = 0;
     bool framed = true;
-    // Mostly short texts, empty or not at random: the checks are gathered instead of branched on.
+    // Mostly short texts, empty or not at random: the tests are gathered instead of branched on.
     for (size_t k = 0; k < n; ++k) {
         const uint32_t end = ends[k];
-        if (end < begin + kFrame) return kNotDelimited;
-        framed &= (bytes[begin] == '"') & (bytes[end - 2] == '"') & (bytes[end - 1] == ',');
+        framed &= end >= begin + kFrame;
         last = end > begin + kFrame ? k + 1 : last;
         begin = end;
     }
@@ -257,7 +256,7 @@ size_t T_StringSparseList::DelimitedPositions(const char* bytes, const uint32_t*
 }
 
 bool T_StringSparseList::AssignDelimited(const char* bytes, const uint32_t* ends, size_t n, BlockPool* pool) {
-    const size_t last = DelimitedPositions(bytes, ends, n);
+    const size_t last = DelimitedPositions(ends, n);
     if (last == kNotDelimited) return false;
     if (last == 0) return true;
     CheckIndex(static_cast<int>(last - 1));

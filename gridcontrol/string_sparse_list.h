@@ -65,11 +65,12 @@ class T_StringSparseList {
                       BlockPool* pool = nullptr);
     // Fills an empty list without objects from texts of positions 0..n-1 already in delimited form:
     // position k's text, quotes and comma end at ends[k] in bytes. Empty texts after the last non-empty
-    // one take no position. False, and nothing done, when the bytes are not in that form.
+    // one take no position. The bytes are taken as given; false, and nothing done, when the offsets
+    // cannot be those of texts in that form.
     bool AssignDelimited(const char* bytes, const uint32_t* ends, size_t n, BlockPool* pool = nullptr);
-    // For texts in that form: the number of positions up to the last non-empty text, or kNotDelimited.
+    // For such offsets: the number of positions up to the last non-empty text, or kNotDelimited.
     static constexpr size_t kNotDelimited = SIZE_MAX;
-    static size_t DelimitedPositions(const char* bytes, const uint32_t* ends, size_t n);
+    static size_t DelimitedPositions(const uint32_t* ends, size_t n);
     // Text k of texts in that form.
     static std::string_view DelimitedText(const char* bytes, const uint32_t* ends, size_t k) {
         const uint32_t begin = k ? ends[k - 1] : 0;

@@ -165,6 +165,59 @@ TEST(GridStreamFields, LinesSkipEveryRunOfLineEnds) {
     }
 }
 
+TEST(GridStreamFields, LinesWrittenAsTextsAreTakenWholeInEitherStepWidth) {
+    // A line of fields as the writer writes them, long enough for several 64-byte blocks, with one byte
+    // changed at every place in turn. In 16- and 32-byte steps alike, the splitter takes the first eight
+    // fields whole only when the plain reader finds them written that way ("text", with no quote or "%"
+    // inside), and then as the plain reader does; it takes them whenever a letter or "%" was put in (a
+    // comma or quote put into a text may send the line to the plain reader). The ninth field's escapes
+    // never matter.
+    const std::vector<std::string> texts = {
+        "", "a", "Wandfliesen glasiert 30 x 60", "", "19", std::string(70, 'x'), "", "7"};
+    std::string base;
+    for (const std::string& t : texts) base += grid::Quote(t) + ",";
+    base += "\"zweite %c%n \"\"Zeile\"\"\",";
+    constexpr size_t kMax = 8;
+    for (size_t at = 0; at <= base.size(); ++at) {
+        for (char c : {'"', '%', ',', 'q'}) {
+            std::string line = base;
+            if (at < base.size()) line[at] = c;  // at the end: the line as written
+            const std::string bytes = line + "\r\n" + std::string(80, 'p');
+            // What the plain reader finds.
+            size_t plainPos = 0, expected = 0;
+            std::string written;
+            bool asWritten = true;
+            for (; expected < kMax && grid::MoreFields(line, plainPos); ++expected) {
+                std::string field;
+                asWritten &=
+                    !grid::AppendField(line, plainPos, field) && field.find('"') == std::string::npos;
+                written += grid::Quote(field) + ",";
+            }
+            asWritten &= line.compare(0, written.size(), written) == 0;
+            for (bool wide : {true, false}) {
+                SCOPED_TRACE(std::to_string(at) + " " + c + (wide ? " wide" : " narrow"));
+                grid::FieldSplitter::SetWideScan(wide);
+                grid::FieldSplitter fields;
+                ASSERT_EQ(fields.ScanLine(bytes.data(), bytes.size()), line.size());
+                uint32_t ends[kMax];
+                size_t pos = 0;
+                const size_t n = fields.ReadDelimited(line, kMax, ends, pos);
+                if (!asWritten || (n == grid::FieldSplitter::kNotDelimited && (c == '"' || c == ','))) {
+                    EXPECT_EQ(n, grid::FieldSplitter::kNotDelimited);
+                    continue;
+                }
+                ASSERT_EQ(n, expected);
+                EXPECT_EQ(pos, written.size());
+                std::string taken;
+                for (size_t k = 0; k < n; ++k)
+                    taken += line.substr(k ? ends[k - 1] : 0, ends[k] - (k ? ends[k - 1] : 0));
+                EXPECT_EQ(taken, written);
+            }
+        }
+    }
+    grid::FieldSplitter::SetWideScan(true);
+}
+
 TEST_F(GridStream, SaveWritesTheHostFormatByteForByte) {
     Grid().SetRowCount(3);
     Grid().SetCellText(1, 1, "1");

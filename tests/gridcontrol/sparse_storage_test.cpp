@@ -200,3 +200,36 @@ TEST(T_StringSparseList, PackedRowsKeepTheirTextsWhateverLetsGoFirst) {
     empty.AssignPacked(cols, none, 2, bytes);  // only empty texts: the list stays empty
     EXPECT_EQ(empty.Count(), 0);
 }
+
+TEST(T_StringSparseList, DelimitedTextsAreTakenByTheirOffsets) {
+    struct Case {
+        std::string bytes;
+        std::vector<uint32_t> ends;
+        bool taken;
+        std::string kept;  // the list's texts in delimited form afterwards
+    };
+    const Case cases[] = {
+        {R"("ab","","cde",)", {5, 8, 14}, true, R"("ab","","cde",)"},
+        {R"("ab","","",)", {5, 8, 11}, true, R"("ab",)"},  // empty texts at the end take no position
+        {R"("","",)", {3, 6}, true, ""},
+        {R"("ab","","cde",)", {5, 6, 14}, false, ""},  // a text shorter than its quotes and comma
+        {R"("ab",)", {5, 4}, false, ""},               // offsets going back
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        T_StringSparseList row;
+        EXPECT_EQ(row.AssignDelimited(c.bytes.data(), c.ends.data(), c.ends.size()), c.taken);
+        EXPECT_EQ(row.Delimited(), c.kept);
+    }
+    T_StringSparseList row;
+    const std::string bytes = R"("ab","","cde",)";
+    const uint32_t ends[] = {5, 8, 14};
+    ASSERT_TRUE(row.AssignDelimited(bytes.data(), ends, 3));
+    EXPECT_EQ(row.Get(2), "cde");
+    row.SetVerified();
+    row.PutObject(1, nullptr);  // objects leave the texts and the mark alone
+    EXPECT_TRUE(row.Verified());
+    row.Put(1, "x\"y");  // any change to the texts clears the mark
+    EXPECT_FALSE(row.Verified());
+    EXPECT_EQ(row.Delimited(), R"("ab","x"y","cde",)");
+}
