@@ -8,15 +8,6 @@ TSparsePointerArray::TSparsePointerArray(grid::SectionSize size)
 
 TSparsePointerArray::~TSparsePointerArray() = default;
 
-void* TSparsePointerArray::Get(uint32_t index) const {
-    if (static_cast<int64_t>(index) == cachedIndex_) return cachedItem_;
-    uint32_t s = index >> shift_;
-    void* item = s < sections_.size() && sections_[s] ? sections_[s][index & mask_] : nullptr;
-    cachedIndex_ = index;
-    cachedItem_ = item;
-    return item;
-}
-
 void TSparsePointerArray::Put(uint32_t index, void* item) {
     uint32_t s = index >> shift_;
     bool present = s < sections_.size() && sections_[s];
@@ -62,11 +53,6 @@ int TSparsePointerArray::ForEach(const std::function<int(int, void*)>& visitor) 
 
 void T_SparseList::CheckIndex(int index) {
     if (index < 0) throw core::EListError(core::Format(grid::kListIndexError, index));
-}
-
-void* T_SparseList::Get(int index) const {
-    CheckIndex(index);
-    return array_->Get(static_cast<uint32_t>(index));
 }
 
 void T_SparseList::Put(int index, void* item) {

@@ -19,8 +19,15 @@ class TSparsePointerArray {
     TSparsePointerArray(const TSparsePointerArray&) = delete;
     TSparsePointerArray& operator=(const TSparsePointerArray&) = delete;
 
-    // None for an index whose section or slot is absent.
-    void* Get(uint32_t index) const;
+    // None for an index whose section or slot is absent. (Inline: grids read rows and cells often.)
+    void* Get(uint32_t index) const {
+        if (static_cast<int64_t>(index) == cachedIndex_) return cachedItem_;
+        const uint32_t s = index >> shift_;
+        void* item = s < sections_.size() && sections_[s] ? sections_[s][index & mask_] : nullptr;
+        cachedIndex_ = index;
+        cachedItem_ = item;
+        return item;
+    }
     // Storing none where nothing is stored does nothing. An index at or beyond the largest size a grid
     // list may have raises "Gitter zu groß für Operation" instead of growing the directory without bound.
     void Put(uint32_t index, void* item);
@@ -45,7 +52,10 @@ class T_SparseList {
     explicit T_SparseList(grid::SectionSize size = grid::SectionSize::Small) : size_(size) {}
 
     int Count() const { return count_; }
-    void* Get(int index) const;
+    void* Get(int index) const {
+        if (index < 0) CheckIndex(index);  // raises
+        return array_->Get(static_cast<uint32_t>(index));
+    }
     void Put(int index, void* item);
     void Insert(int index, void* item);
     void Delete(int index);
