@@ -54,23 +54,30 @@ const std::string& Data() {
     return payload;
 }
 
+// The memory the grid holds for the payload, measured on a load of its own: counting the heap walks the
+// allocator's lists, which would also push the grid's rows out of the caches between a timed load and
+// save.
+size_t GridMemory() {
+    auto view = std::make_unique<TFSmartDataGridView>();
+    view->DataGridOrder->SetUseSecondLine(true);
+    core::MemoryStream in(Data());
+    const size_t before = mallinfo2().uordblks;
+    view->DataGridOrder->LoadFromStream(in);
+    return mallinfo2().uordblks - before;
+}
+
 void BM_GridLoadSave(benchmark::State& state) {
-    size_t memory = 0;
+    const size_t memory = GridMemory();
     for (auto _ : state) {
         state.PauseTiming();
         auto view = std::make_unique<TFSmartDataGridView>();
         view->DataGridOrder->SetUseSecondLine(true);
         core::MemoryStream in(Data());
-        size_t before = mallinfo2().uordblks;
         state.ResumeTiming();
         bool loaded = view->DataGridOrder->LoadFromStream(in);
-        // Counting the heap walks the allocator's lists: not part of the work measured.
-        state.PauseTiming();
-        memory = mallinfo2().uordblks - before;
-        state.ResumeTiming();
         core::MemoryStream out;
         bool saved = view->DataGridOrder->SaveToStream(out);
-        state.PauseTiming();  // the check of the result is not part of the work either
+        state.PauseTiming();  // the check of the result is not part of the work measured
         if (!loaded || !saved || out.Bytes() != Data()) {
             size_t at =
                 std::mismatch(out.Bytes().begin(), out.Bytes().end(), Data().begin(), Data().end()).first -
