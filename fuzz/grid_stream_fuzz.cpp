@@ -2,7 +2,7 @@
 // from them loads back into the same lines (saving that again gives the same bytes); read from memory or
 // block by block, they load the same. Each line is also split into fields by the loader's fast splitter
 // and field by field by the plain reader: both must give the same fields, and so must the splitter's
-// reading of fields written the way the writer writes them, where it takes a line, in either step width.
+// reading of fields written the way the writer writes them, where it takes a line, in every step width.
 #include <QApplication>
 #include <cstddef>
 #include <cstdint>
@@ -76,13 +76,13 @@ void CompareSplitters(const std::string& bytes) {
             }
             if (k != n || pos != plainPos) std::abort();
         }
-        for (size_t max : {size_t{3}, kMax, size_t{1}}) {
-            // The reader's scan on the way to the line's end, and a scan of the line alone in 16-byte
-            // steps (the last case) or as wide as the processor takes, agree.
+        for (size_t max : {size_t{3}, kMax, size_t{1}, size_t{2}}) {
+            // The reader's scan on the way to the line's end, and a scan of the line alone in steps as
+            // wide as the processor takes, or of 16 (one field) or 32 bytes (two fields), agree.
             size_t pos = 0, linePos = 0;
-            grid::FieldSplitter::SetWideScan(max != 1);
+            grid::FieldSplitter::SetScanWidth(max == 1 ? 16 : max == 2 ? 32 : 64);
             const size_t length = splitter.ScanLine(line.data(), line.size());
-            grid::FieldSplitter::SetWideScan(true);
+            grid::FieldSplitter::SetScanWidth(64);
             if (length != line.size()) std::abort();
             const size_t n = splitter.ReadDelimited(line, max, delimited, pos);
             uint32_t again[kMax];

@@ -224,6 +224,16 @@ __attribute__((target("avx2"))) inline BlockMasks LoadMasksAvx2(const char* data
     }
     return m;
 }
+
+#define VORLUX_AVX512_SCAN "avx512f,avx512bw,avx512vbmi2,bmi,bmi2,popcnt"
+__attribute__((target(VORLUX_AVX512_SCAN))) inline BlockMasks LoadMasksAvx512(const char* data) {
+    const __m512i v = _mm512_loadu_si512(data);
+    return {_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('"')),
+            _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(',')),
+            _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r')) |
+                _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n')) | _mm512_testn_epi8_mask(v, v),
+            _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('%'))};
+}
 #else
 BlockMasks LoadMasksScalar(const char* data) {
     BlockMasks m{0, 0, 0, 0};
@@ -249,14 +259,54 @@ struct FieldEndScan {
     size_t firstBad;
 };
 
-template <BlockMasks (*Load)(const char*)>
+// Writes at + (the place of each bit set in bits) to out, up to 64 of them.
+inline __attribute__((always_inline)) void PlacesOfBits(uint64_t bits, uint32_t at, uint32_t* out) {
+    // Written without a branch on how many there are: those past the last real one are overwritten
+    // next, or never counted.
+    constexpr int kUnconditional = 12;
+#pragma GCC unroll 12
+    for (int k = 0; k < kUnconditional; ++k) {
+        out[k] = at + static_cast<uint32_t>(std::countr_zero(bits));
+        bits &= bits - 1;
+    }
+    for (int k = kUnconditional; bits; ++k) {
+        out[k] = at + static_cast<uint32_t>(std::countr_zero(bits));
+        bits &= bits - 1;
+    }
+}
+
+#if defined(__SSE2__)
+// The same with the set bits' places gathered by the processor, 16 at a time.
+__attribute__((target(VORLUX_AVX512_SCAN))) inline void PlacesOfBitsAvx512(uint64_t bits, uint32_t at,
+                                                                           uint32_t* out) {
+    const __m512i places =
+        _mm512_set_epi8(63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43,
+                        42, 41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22,
+                        21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m512i packed = _mm512_maskz_compress_epi8(bits, places);
+    const __m512i base = _mm512_set1_epi32(static_cast<int>(at));
+    // Each quarter of the packed places as 16 positions.
+    const __m512i first = _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm512_maskz_extracti32x4_epi32(0xF, packed, 0));
+    _mm512_storeu_si512(out, _mm512_add_epi32(first, base));
+    if (std::popcount(bits) > 16) {
+        const __m512i second =
+            _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm512_maskz_extracti32x4_epi32(0xF, packed, 1));
+        const __m512i third =
+            _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm512_maskz_extracti32x4_epi32(0xF, packed, 2));
+        const __m512i fourth =
+            _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm512_maskz_extracti32x4_epi32(0xF, packed, 3));
+        _mm512_storeu_si512(out + 16, _mm512_add_epi32(second, base));
+        _mm512_storeu_si512(out + 32, _mm512_add_epi32(third, base));
+        _mm512_storeu_si512(out + 48, _mm512_add_epi32(fourth, base));
+    }
+}
+#endif
+
+template <BlockMasks (*Load)(const char*), void (*Places)(uint64_t, uint32_t, uint32_t*)>
 inline __attribute__((always_inline)) size_t ScanFieldEnds(const char* data, size_t size, FieldEndScan& scan,
                                                            void (*grow)(FieldEndScan&, size_t)) {
     size_t i = 0, n = 0, firstBad = SIZE_MAX;
     uint64_t previousQuotes = 0, previousCommas = 0, previousPairs = 0;
-    // Ends are written without a branch on how many a block holds: those past the last real one are
-    // overwritten by the next block, or never counted.
-    constexpr int kUnconditional = 12;
     for (; i + 64 < size; i += 64) {  // the byte after the block is read as well
         if (scan.room < n + 64) {
             scan.count = n;  // the ends found so far move with the storage
@@ -279,18 +329,8 @@ inline __attribute__((always_inline)) size_t ScanFieldEnds(const char* data, siz
         }
         if (bad && firstBad == SIZE_MAX) firstBad = i + static_cast<size_t>(std::countr_zero(bad));
         const size_t found = static_cast<size_t>(std::popcount(pairs));
-        uint32_t* const out = scan.ends + n;
-        const uint32_t at = static_cast<uint32_t>(i + 2);
         previousPairs = pairs;
-#pragma GCC unroll 12
-        for (int k = 0; k < kUnconditional; ++k) {
-            out[k] = at + static_cast<uint32_t>(std::countr_zero(pairs));
-            pairs &= pairs - 1;
-        }
-        for (int k = kUnconditional; pairs; ++k) {
-            out[k] = at + static_cast<uint32_t>(std::countr_zero(pairs));
-            pairs &= pairs - 1;
-        }
+        Places(pairs, static_cast<uint32_t>(i + 2), scan.ends + n);
         n += found;
         if (m.lineEnds) {
             scan.count = n;
@@ -333,16 +373,21 @@ void GrowFieldEnds(FieldEndScan& scan, size_t needed) {
 
 size_t ScanFieldEndsPlain(const char* data, size_t size, FieldEndScan& scan) {
 #if defined(__SSE2__)
-    return ScanFieldEnds<LoadMasksSse2>(data, size, scan, GrowFieldEnds);
+    return ScanFieldEnds<LoadMasksSse2, PlacesOfBits>(data, size, scan, GrowFieldEnds);
 #else
-    return ScanFieldEnds<LoadMasksScalar>(data, size, scan, GrowFieldEnds);
+    return ScanFieldEnds<LoadMasksScalar, PlacesOfBits>(data, size, scan, GrowFieldEnds);
 #endif
 }
 
 #if defined(__SSE2__)
 __attribute__((target("avx2,bmi,bmi2,popcnt"))) size_t ScanFieldEndsAvx2(const char* data, size_t size,
                                                                          FieldEndScan& scan) {
-    return ScanFieldEnds<LoadMasksAvx2>(data, size, scan, GrowFieldEnds);
+    return ScanFieldEnds<LoadMasksAvx2, PlacesOfBits>(data, size, scan, GrowFieldEnds);
+}
+
+__attribute__((target(VORLUX_AVX512_SCAN))) size_t ScanFieldEndsAvx512(const char* data, size_t size,
+                                                                       FieldEndScan& scan) {
+    return ScanFieldEnds<LoadMasksAvx512, PlacesOfBitsAvx512>(data, size, scan, GrowFieldEnds);
 }
 #endif
 
@@ -350,12 +395,12 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) size_t ScanFieldEndsAvx2(const c
 
 namespace {
 
-bool wideScan = true;
+size_t scanWidth = 64;
 
 }  // namespace
 
-void FieldSplitter::SetWideScan(bool wide) {
-    wideScan = wide;
+void FieldSplitter::SetScanWidth(size_t bytes) {
+    scanWidth = bytes;
 }
 
 size_t FieldSplitter::ScanLine(const char* data, size_t size) {
@@ -365,8 +410,15 @@ size_t FieldSplitter::ScanLine(const char* data, size_t size) {
 #if defined(__SSE2__)
         static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
                                  __builtin_cpu_supports("popcnt");
-        length =
-            avx2 && wideScan ? ScanFieldEndsAvx2(data, size, scan) : ScanFieldEndsPlain(data, size, scan);
+        static const bool avx512 = avx2 && __builtin_cpu_supports("avx512f") &&
+                                   __builtin_cpu_supports("avx512bw") &&
+                                   __builtin_cpu_supports("avx512vbmi2");
+        if (avx512 && scanWidth >= 64)
+            length = ScanFieldEndsAvx512(data, size, scan);
+        else if (avx2 && scanWidth >= 32)
+            length = ScanFieldEndsAvx2(data, size, scan);
+        else
+            length = ScanFieldEndsPlain(data, size, scan);
 #else
         length = ScanFieldEndsPlain(data, size, scan);
 #endif

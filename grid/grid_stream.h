@@ -45,9 +45,9 @@ class FieldSplitter {
     // Otherwise kNotDelimited, and nothing moves.
     static constexpr size_t kNotDelimited = SIZE_MAX;
     size_t ReadDelimited(std::string_view line, size_t max, uint32_t* ends, size_t& pos) const;
-    // Whether ScanLine may take 32 bytes a step where the processor can (the default), or 16 (for
-    // comparing the two).
-    static void SetWideScan(bool wide);
+    // The most bytes ScanLine takes in one step where the processor can: 64 (the default), 32 or 16
+    // (for comparing them).
+    static void SetScanWidth(size_t bytes);
 
   private:
     std::unique_ptr<uint32_t[]> quotes_;  // positions of the line's double quotes, ascending

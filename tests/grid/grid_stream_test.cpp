@@ -165,9 +165,9 @@ TEST(GridStreamFields, LinesSkipEveryRunOfLineEnds) {
     }
 }
 
-TEST(GridStreamFields, LinesWrittenAsTextsAreTakenWholeInEitherStepWidth) {
+TEST(GridStreamFields, LinesWrittenAsTextsAreTakenWholeInEveryStepWidth) {
     // A line of fields as the writer writes them, long enough for several 64-byte blocks, with one byte
-    // changed at every place in turn. In 16- and 32-byte steps alike, the splitter takes the first eight
+    // changed at every place in turn. In 16-, 32- and 64-byte steps alike, the splitter takes the first eight
     // fields whole only when the plain reader finds them written that way ("text", with no quote or "%"
     // inside), and then as the plain reader does; it takes them whenever a letter or "%" was put in (a
     // comma or quote put into a text may send the line to the plain reader). The ninth field's escapes
@@ -194,9 +194,9 @@ TEST(GridStreamFields, LinesWrittenAsTextsAreTakenWholeInEitherStepWidth) {
                 written += grid::Quote(field) + ",";
             }
             asWritten &= line.compare(0, written.size(), written) == 0;
-            for (bool wide : {true, false}) {
-                SCOPED_TRACE(std::to_string(at) + " " + c + (wide ? " wide" : " narrow"));
-                grid::FieldSplitter::SetWideScan(wide);
+            for (size_t width : {64, 32, 16}) {
+                SCOPED_TRACE(std::to_string(at) + " " + c + " in steps of " + std::to_string(width));
+                grid::FieldSplitter::SetScanWidth(width);
                 grid::FieldSplitter fields;
                 ASSERT_EQ(fields.ScanLine(bytes.data(), bytes.size()), line.size());
                 uint32_t ends[kMax];
@@ -215,7 +215,7 @@ TEST(GridStreamFields, LinesWrittenAsTextsAreTakenWholeInEitherStepWidth) {
             }
         }
     }
-    grid::FieldSplitter::SetWideScan(true);
+    grid::FieldSplitter::SetScanWidth(64);
 }
 
 TEST_F(GridStream, SaveWritesTheHostFormatByteForByte) {
