@@ -60,7 +60,8 @@ void CompareSplitters(const std::string& bytes) {
         if (blockReader.Next(blockLine) != more || line != blockLine) std::abort();
         if (!more) break;
         auto out = std::make_unique<char[]>(line.size() + grid::FieldSplitter::kSlack);
-        uint32_t ends[kMax], delimited[kMax];
+        uint32_t ends[kMax];
+        const uint32_t* delimited = nullptr;
         bool percents[kMax];
         for (size_t start : {size_t{0}, size_t{1}}) {  // from the line's start, and from within it
             splitter.Scan(line);
@@ -85,7 +86,7 @@ void CompareSplitters(const std::string& bytes) {
             grid::FieldSplitter::SetScanWidth(64);
             if (length != line.size()) std::abort();
             const size_t n = splitter.ReadDelimited(line, max, delimited, pos);
-            uint32_t again[kMax];
+            const uint32_t* again = nullptr;
             if (lineSplitter.ReadDelimited(line, max, again, linePos) != n || linePos != pos) std::abort();
             if (n == grid::FieldSplitter::kNotDelimited) continue;
             size_t plainPos = 0, k = 0;

@@ -391,11 +391,10 @@ bool TDataGrid::ReadLines(core::Stream& stream) {
     const int directColumns = ColCount();
     bool direct = CellWritesMuted() && static_cast<size_t>(directColumns) <= plain.size();
     for (int k = 0; direct && k < directColumns; ++k) direct = plain[k] && target[k] == k;
-    std::vector<uint32_t> delimitedEnds(direct ? directColumns : 0);
     try {
         while (reader.Next(line, fields)) {
             // Rows are added in growing steps; the count is set exactly at the end.
-            if (row >= RowCount()) SetRowCount(std::max(row + 1, RowCount() + RowCount() / 2));
+            if (row >= RowCount()) SetRowCount(std::max(row + 1, 2 * RowCount()));
             size_t pos = 0;
             const int n = ColCount();
             // The texts of a line never take more bytes than the line; the splitter's slack lets it
@@ -414,9 +413,10 @@ bool TDataGrid::ReadLines(core::Stream& stream) {
             }
             size_t read = grid::FieldSplitter::kNotDelimited;
             if (direct && n == directColumns) {
-                read = fields.ReadDelimited(line, cellFields, delimitedEnds.data(), pos);
+                const uint32_t* delimitedEnds = nullptr;
+                read = fields.ReadDelimited(line, cellFields, delimitedEnds, pos);
                 if (read != grid::FieldSplitter::kNotDelimited &&
-                    !SetRowDelimited(row, line.data(), delimitedEnds.data(), read, &pool, true))
+                    !SetRowDelimited(row, line.data(), delimitedEnds, read, &pool, true))
                     read = grid::FieldSplitter::kNotDelimited;  // not expected: read the line field by field
             }
             // Where the second line's bytes lie in the row's bytes, when the line has one.

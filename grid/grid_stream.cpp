@@ -433,7 +433,8 @@ size_t FieldSplitter::ScanLine(const char* data, size_t size) {
     return length;
 }
 
-size_t FieldSplitter::ReadDelimited(std::string_view line, size_t max, uint32_t* ends, size_t& pos) const {
+size_t FieldSplitter::ReadDelimited(std::string_view line, size_t max, const uint32_t*& ends,
+                                    size_t& pos) const {
     const size_t count = std::min(fieldEndCount_, max);
     const size_t end = count ? fieldEnds_[count - 1] : 0;
     // Every field before the end opens at the line's start or right after the field before, and holds
@@ -442,7 +443,7 @@ size_t FieldSplitter::ReadDelimited(std::string_view line, size_t max, uint32_t*
     if (count && line[0] != '"') return kNotDelimited;
     if (firstBad_ < end) return kNotDelimited;
     if (count < max && MoreFields(line, end)) return kNotDelimited;
-    if (count) std::memcpy(ends, fieldEnds_.get(), count * sizeof(uint32_t));
+    ends = fieldEnds_.get();
     pos = end;
     return count;
 }

@@ -44,7 +44,7 @@ class FieldSplitter {
     // comma ends at ends[k] in the line, and the number of fields is returned; pos moves past them.
     // Otherwise kNotDelimited, and nothing moves.
     static constexpr size_t kNotDelimited = SIZE_MAX;
-    size_t ReadDelimited(std::string_view line, size_t max, uint32_t* ends, size_t& pos) const;
+    size_t ReadDelimited(std::string_view line, size_t max, const uint32_t*& ends, size_t& pos) const;
     // The most bytes ScanLine takes in one step where the processor can: 64 (the default), 32 or 16
     // (for comparing them).
     static void SetScanWidth(size_t bytes);

@@ -141,10 +141,6 @@ T_StringGrid::~T_StringGrid() {
     rowSlabs_.clear();
 }
 
-T_StringSparseList* T_StringGrid::RowList(int row) const {
-    return static_cast<T_StringSparseList*>(data_->Get(row));
-}
-
 namespace {
 
 constexpr size_t kRowSlab = 256;

@@ -109,7 +109,7 @@ class T_StringGrid : public T_DrawGrid {
     static std::string_view SecondLineOf(const T_StringSparseList* cells);
 
   private:
-    T_StringSparseList* RowList(int row) const;
+    T_StringSparseList* RowList(int row) const { return static_cast<T_StringSparseList*>(data_->Get(row)); }
     T_StringSparseList& EnsureRowList(int row);
     // The empty list the next row will take, and taking it. Row lists live in slabs owned by the grid
     // and stay until the grid goes: a row that once held something keeps its list.

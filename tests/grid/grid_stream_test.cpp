@@ -141,7 +141,7 @@ TEST(GridStreamFields, LinesSkipEveryRunOfLineEnds) {
             while (splitting ? reader.Next(line, fields) : reader.Next(line)) {
                 lines.emplace_back(line);
                 if (!splitting) continue;
-                uint32_t ends[1];
+                const uint32_t* ends = nullptr;
                 size_t pos = 0;
                 const size_t n = fields.ReadDelimited(line, 1, ends, pos);
                 firstFields.push_back(n == grid::FieldSplitter::kNotDelimited ? "-"
@@ -199,7 +199,7 @@ TEST(GridStreamFields, LinesWrittenAsTextsAreTakenWholeInEveryStepWidth) {
                 grid::FieldSplitter::SetScanWidth(width);
                 grid::FieldSplitter fields;
                 ASSERT_EQ(fields.ScanLine(bytes.data(), bytes.size()), line.size());
-                uint32_t ends[kMax];
+                const uint32_t* ends = nullptr;
                 size_t pos = 0;
                 const size_t n = fields.ReadDelimited(line, kMax, ends, pos);
                 if (!asWritten || (n == grid::FieldSplitter::kNotDelimited && (c == '"' || c == ','))) {
