@@ -249,11 +249,8 @@ void TDataGrid::WriteLines(core::Stream& stream) {
     }
     // The output takes about the rows' delimited texts, the empty fields after them, the second lines
     // and the line ends.
-    size_t estimate = SecondLineBytes();
-    for (int r = FixedRows(); r < RowCount(); ++r) {
-        const T_StringSparseList* cells = RowCells(r);
-        estimate += (cells ? cells->Delimited().size() : 0) + 3 * (n + 1) + 2;
-    }
+    const size_t rows = static_cast<size_t>(std::max(RowCount() - FixedRows(), 0));
+    const size_t estimate = DelimitedRowBytes() + SecondLineBytes() + rows * (3 * (n + 1) + 2);
     stream.Reserve(static_cast<int64_t>(estimate + estimate / 16) + 4096);  // and some escapes
     // Whether a row's texts go out as they are kept: nothing in them to escape or double. The answer is
     // kept with the row (the loader gives it to the rows it takes as written) until the row changes.

@@ -180,6 +180,15 @@ std::string_view T_StringGrid::SecondLineOf(const T_StringSparseList* cells) {
     return list ? std::string_view(list->Text()) : std::string_view();
 }
 
+size_t T_StringGrid::DelimitedRowBytes() const {
+    size_t bytes = 0;
+    for (size_t s = 0; s < rowSlabs_.size(); ++s) {
+        const size_t used = s + 1 == rowSlabs_.size() ? rowSlabUsed_ : kRowSlab;
+        for (size_t k = 0; k < used; ++k) bytes += rowSlabs_[s][k].Delimited().size();
+    }
+    return bytes;
+}
+
 size_t T_StringGrid::SecondLineBytes() const {
     size_t bytes = 0;
     for (const grid::StringList* list : secondLines_) bytes += list->Text().size();

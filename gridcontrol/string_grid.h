@@ -87,6 +87,9 @@ class T_StringGrid : public T_DrawGrid {
     size_t SecondLineListCount() const { return secondLines_.size(); }
     // The bytes of the second lines in the lists the grid created.
     size_t SecondLineBytes() const;
+    // The bytes of every row's texts in delimited form, counting rows past the row count that once held
+    // texts: an estimate for writing the rows out.
+    size_t DelimitedRowBytes() const;
 
     // Bulk update: changed cells are only marked, and the grid is repainted once at the end.
     void BeginBulkUpdate() { updating_ = true; }
