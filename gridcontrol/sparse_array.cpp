@@ -8,7 +8,8 @@ TSparsePointerArray::TSparsePointerArray(grid::SectionSize size)
 
 TSparsePointerArray::~TSparsePointerArray() = default;
 
-void TSparsePointerArray::Put(uint32_t index, void* item) {
+// Where a section is to be made, an item removed, or the index is out of range.
+void TSparsePointerArray::PutElsewhere(uint32_t index, void* item) {
     uint32_t s = index >> shift_;
     bool present = s < sections_.size() && sections_[s];
     if (!item && (!present || !sections_[s][index & mask_])) return;
@@ -53,12 +54,6 @@ int TSparsePointerArray::ForEach(const std::function<int(int, void*)>& visitor) 
 
 void T_SparseList::CheckIndex(int index) {
     if (index < 0) throw core::EListError(core::Format(grid::kListIndexError, index));
-}
-
-void T_SparseList::Put(int index, void* item) {
-    CheckIndex(index);
-    array_->Put(static_cast<uint32_t>(index), item);
-    count_ = array_->HighIndex() + 1;
 }
 
 void T_SparseList::Insert(int index, void* item) {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "gridcontrol/grid_errors.h"
+
 namespace grid {
 
 enum class SectionSize { Small, Large };  // 16 or 256 entries a section
@@ -30,13 +32,24 @@ class TSparsePointerArray {
     }
     // Storing none where nothing is stored does nothing. An index at or beyond the largest size a grid
     // list may have raises "Gitter zu groß für Operation" instead of growing the directory without bound.
-    void Put(uint32_t index, void* item);
+    void Put(uint32_t index, void* item) {
+        const uint32_t s = index >> shift_;
+        if (item && s < sections_.size() && sections_[s] &&
+            index < static_cast<uint32_t>(grid::kMaxListSize)) {  // the common case, inline
+            cachedIndex_ = -1;
+            sections_[s][index & mask_] = item;
+            if (static_cast<int>(index) > high_) high_ = static_cast<int>(index);
+            return;
+        }
+        PutElsewhere(index, item);
+    }
     int HighIndex() const { return high_; }
     int SectionSize() const { return 1 << shift_; }
     // Visits the present items in index order; stops at the first non-zero result and returns it.
     int ForEach(const std::function<int(int index, void* item)>& visitor) const;
 
   private:
+    void PutElsewhere(uint32_t index, void* item);
     void RecomputeHigh(int from);
     int shift_;
     uint32_t mask_;
@@ -56,7 +69,11 @@ class T_SparseList {
         if (index < 0) CheckIndex(index);  // raises
         return array_->Get(static_cast<uint32_t>(index));
     }
-    void Put(int index, void* item);
+    void Put(int index, void* item) {
+        if (index < 0) CheckIndex(index);  // raises
+        array_->Put(static_cast<uint32_t>(index), item);
+        count_ = array_->HighIndex() + 1;
+    }
     void Insert(int index, void* item);
     void Delete(int index);
     void Exchange(int i, int j);

@@ -141,23 +141,9 @@ T_StringGrid::~T_StringGrid() {
     rowSlabs_.clear();
 }
 
-namespace {
-
-constexpr size_t kRowSlab = 256;
-
-}  // namespace
-
-T_StringSparseList& T_StringGrid::SpareRowList() {
-    if (rowSlabs_.empty() || rowSlabUsed_ == kRowSlab) {
-        rowSlabs_.push_back(std::make_unique<T_StringSparseList[]>(kRowSlab));
-        rowSlabUsed_ = 0;
-    }
-    return rowSlabs_.back()[rowSlabUsed_];
-}
-
-void T_StringGrid::AddRowList(int row, T_StringSparseList& list) {
-    ++rowSlabUsed_;  // first: should the row be refused, the list is only left unused
-    data_->Put(row, &list);
+void T_StringGrid::AddRowSlab() {
+    rowSlabs_.push_back(std::make_unique<T_StringSparseList[]>(kRowSlab));
+    rowSlabUsed_ = 0;
 }
 
 T_StringSparseList& T_StringGrid::EnsureRowList(int row) {

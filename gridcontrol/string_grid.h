@@ -116,8 +116,16 @@ class T_StringGrid : public T_DrawGrid {
     T_StringSparseList& EnsureRowList(int row);
     // The empty list the next row will take, and taking it. Row lists live in slabs owned by the grid
     // and stay until the grid goes: a row that once held something keeps its list.
-    T_StringSparseList& SpareRowList();
-    void AddRowList(int row, T_StringSparseList& list);
+    T_StringSparseList& SpareRowList() {
+        if (rowSlabs_.empty() || rowSlabUsed_ == kRowSlab) AddRowSlab();
+        return rowSlabs_.back()[rowSlabUsed_];
+    }
+    void AddRowList(int row, T_StringSparseList& list) {
+        ++rowSlabUsed_;  // first: should the row be refused, the list is only left unused
+        data_->Put(row, &list);
+    }
+    void AddRowSlab();
+    static constexpr size_t kRowSlab = 256;
     void SetSecondLineText(int row, const std::string& text);
     T_StringGridStrings& View(T_SparseList& views, int line, int viewIndex);
 

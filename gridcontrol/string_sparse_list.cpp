@@ -80,14 +80,6 @@ T_StringSparseList::Block T_StringSparseList::Allocate(uint32_t count, size_t by
     return block;
 }
 
-void T_StringSparseList::Adopt(Block block, char* bytes, uint32_t count) {
-    block_ = std::move(block);
-    bytesAt_ = block_ ? static_cast<uint32_t>(bytes - reinterpret_cast<char*>(block_.get())) : 0;
-    count_ = count;
-    byteCount_ = count ? block_[count - 1] : 0;
-    verified_ = 0;
-}
-
 namespace {
 
 // Writes a text in delimited form at p; returns the end.

@@ -104,7 +104,13 @@ class T_StringSparseList {
     // A new block for count end offsets and the given number of bytes (plus the slack); the offsets are
     // its first words, bytesOut receives where the bytes go.
     static Block Allocate(uint32_t count, size_t bytes, char*& bytesOut, BlockPool* pool = nullptr);
-    void Adopt(Block block, char* bytes, uint32_t count);
+    void Adopt(Block block, char* bytes, uint32_t count) {
+        block_ = std::move(block);
+        bytesAt_ = block_ ? static_cast<uint32_t>(bytes - reinterpret_cast<char*>(block_.get())) : 0;
+        count_ = count;
+        byteCount_ = count ? block_[count - 1] : 0;
+        verified_ = 0;
+    }
     // Rebuilds the buffers from a full list of texts (positions 0..texts.size()-1).
     void Rebuild(const std::vector<std::string_view>& texts);
     std::vector<std::string_view> Texts(size_t minSize) const;
