@@ -630,12 +630,22 @@ void FieldWriter::Field(std::string_view text, char separator) {
 
 size_t UnescapeBytes(char* data, size_t size) {
     // Unescaping only ever shrinks the text, so it is done where the text lies.
-    // Cell texts are short and seldom hold an escape: a plain scan beats a library call here.
-    size_t first = 0;
-    while (first < size && data[first] != '%') ++first;
-    if (first >= size) return size;
-    size_t w = first;
-    for (size_t i = first; i < size; ++i) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Up to the first "%", 16 bytes a step: most texts hold none.
+    const __m128i percent = _mm_set1_epi8('%');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        if (const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, percent)))) {
+            i += static_cast<size_t>(std::countr_zero(hits));
+            break;
+        }
+    }
+#endif
+    while (i < size && data[i] != '%') ++i;
+    if (i >= size) return size;
+    size_t w = i;
+    for (; i < size; ++i) {
         if (data[i] != '%' || i + 1 == size) {
             data[w++] = data[i];
             continue;
