@@ -546,15 +546,12 @@ FieldWriter::FieldWriter(core::Stream& stream)
       buffer_(std::make_unique_for_overwrite<char[]>(kInitialSize)),
       capacity_(kInitialSize) {}
 
-char* FieldWriter::Room(size_t n) {
-    if (used_ + n > capacity_) {
-        Flush();
-        if (n > capacity_) {
-            buffer_ = std::make_unique_for_overwrite<char[]>(n);
-            capacity_ = n;
-        }
+void FieldWriter::MakeRoom(size_t n) {
+    Flush();
+    if (n > capacity_) {
+        buffer_ = std::make_unique_for_overwrite<char[]>(n);
+        capacity_ = n;
     }
-    return buffer_.get() + used_;
 }
 
 void FieldWriter::Flush() {

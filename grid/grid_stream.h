@@ -124,11 +124,15 @@ class FieldWriter {
     void Raw(std::string_view bytes);
     // Room for n bytes, to be written from the pointer returned and then committed with the pointer
     // past the last byte written.
-    char* Room(size_t n);
+    char* Room(size_t n) {
+        if (used_ + n > capacity_) MakeRoom(n);
+        return buffer_.get() + used_;
+    }
     void Commit(char* end) { used_ = static_cast<size_t>(end - buffer_.get()); }
     void Flush();
 
   private:
+    void MakeRoom(size_t n);
     static constexpr size_t kInitialSize = size_t{1} << 16;
     core::Stream& stream_;
     std::unique_ptr<char[]> buffer_;
