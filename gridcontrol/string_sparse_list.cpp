@@ -1,7 +1,12 @@
 #include "gridcontrol/string_sparse_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "gridcontrol/grid_errors.h"
 #include "platform/core/strings.h"
@@ -234,11 +239,29 @@ void T_StringSparseList::AssignPacked(const int* cols, const uint32_t* ends, siz
 }
 
 size_t T_StringSparseList::DelimitedPositions(const uint32_t* ends, size_t n) {
-    size_t last = 0;
+    size_t last = 0, k = 0;
     uint32_t begin = 0;
     bool framed = true;
+#if defined(__SSE2__)
+    // Four texts a step: each text's length with its frame, from its end and the end before it. With
+    // every offset below 2^31 (checked), a length from offsets going back is negative and compares as
+    // short.
+    const __m128i frame = _mm_set1_epi32(static_cast<int>(kFrame) - 1), empty = _mm_set1_epi32(kFrame);
+    __m128i before = _mm_setzero_si128();
+    for (; k + 4 <= n; k += 4) {
+        const __m128i end = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ends + k));
+        const __m128i start = _mm_or_si128(_mm_slli_si128(end, 4), _mm_srli_si128(before, 12));
+        const __m128i length = _mm_sub_epi32(end, start);
+        framed &= _mm_movemask_ps(_mm_castsi128_ps(end)) == 0;
+        framed &= _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(length, frame))) == 0xF;
+        if (const int filled = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(length, empty))))
+            last = k + 4 - static_cast<size_t>(std::countl_zero(static_cast<unsigned>(filled)) - 28);
+        before = end;
+    }
+    if (k) begin = ends[k - 1];
+#endif
     // Mostly short texts, empty or not at random: the tests are gathered instead of branched on.
-    for (size_t k = 0; k < n; ++k) {
+    for (; k < n; ++k) {
         const uint32_t end = ends[k];
         framed &= end >= begin + kFrame;
         last = end > begin + kFrame ? k + 1 : last;

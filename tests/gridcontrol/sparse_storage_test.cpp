@@ -221,6 +221,32 @@ TEST(T_StringSparseList, DelimitedTextsAreTakenByTheirOffsets) {
         EXPECT_EQ(row.AssignDelimited(c.bytes.data(), c.ends.data(), c.ends.size()), c.taken);
         EXPECT_EQ(row.Delimited(), c.kept);
     }
+    // Longer rows, read four offsets a step: a short text at any place is refused, and the count ends
+    // with the last text that is not empty, wherever that is.
+    for (size_t n = 1; n <= 11; ++n) {
+        for (size_t filled = 0; filled <= n; ++filled) {
+            std::string bytes;
+            std::vector<uint32_t> ends;
+            for (size_t k = 0; k < n; ++k) {
+                bytes += k < filled ? "\"t" + std::to_string(k) + "\"," : "\"\",";
+                ends.push_back(static_cast<uint32_t>(bytes.size()));
+            }
+            T_StringSparseList row;
+            ASSERT_TRUE(row.AssignDelimited(bytes.data(), ends.data(), n)) << n << " " << filled;
+            EXPECT_EQ(row.Count(), static_cast<int>(filled)) << n;
+            for (size_t k = 0; k < n; ++k) {
+                std::vector<uint32_t> broken = ends;
+                broken[k] = (k ? broken[k - 1] : 0) + 2;
+                T_StringSparseList refused;
+                EXPECT_FALSE(refused.AssignDelimited(bytes.data(), broken.data(), n)) << n << " " << k;
+            }
+        }
+    }
+    // Offsets that wrap around: each step looks long enough in 32 bits, yet the last goes back.
+    const uint32_t far[] = {0x40000000u, 0x80000000u, 0xC0000000u, 0x10u};
+    T_StringSparseList refused;
+    EXPECT_FALSE(refused.AssignDelimited("", far, 4));
+
     T_StringSparseList row;
     const std::string bytes = R"("ab","","cde",)";
     const uint32_t ends[] = {5, 8, 14};
