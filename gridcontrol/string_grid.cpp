@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <new>
 
 #include "gridcontrol/grid_errors.h"
 #include "platform/core/strings.h"
@@ -133,8 +134,9 @@ T_StringGrid::T_StringGrid(QWidget* parent) : T_DrawGrid(parent) {
 
 T_StringGrid::~T_StringGrid() {
     SetDestroying();
-    for (grid::StringList* list : secondLines_) delete list;
     secondLines_.clear();
+    freeSecondLines_.clear();
+    listSlabs_.clear();
     DeleteItems<T_StringGridStrings>(*rowViews_);
     DeleteItems<T_StringGridStrings>(*colViews_);
     data_.reset();
@@ -196,14 +198,10 @@ void T_StringGrid::SetCellObject(int col, int row, grid::CellObject* object) {
 }
 
 void T_StringGrid::SetSecondLineText(int row, const std::string& text) {
-    auto* list = dynamic_cast<grid::StringList*>(GetCellObject(0, row));
+    grid::CellObject* object = GetCellObject(0, row);
+    grid::StringList* list = object ? object->AsStringList() : nullptr;
     // An empty text on a row without a list needs none: the second line reads as empty either way.
-    if (!list && !text.empty()) {
-        auto owned = std::make_unique<grid::StringList>();
-        owned->RegistrySlot = static_cast<int>(secondLines_.size());
-        secondLines_.push_back(owned.get());
-        list = owned.release();
-    }
+    if (!list && !text.empty()) list = NewSecondLineList();
     if (list && UseSecondLine()) list->SetText(text);
     if ((text.empty() || !UseSecondLine()) && row >= 0 && row < RowCount())
         SetRowHeight(row, DefaultRowHeight());
@@ -315,8 +313,27 @@ bool T_StringGrid::FreeSecondLineList(grid::CellObject* object) {
     secondLines_[list->RegistrySlot] = last;
     last->RegistrySlot = list->RegistrySlot;
     secondLines_.pop_back();
-    delete list;
+    // Made anew in its place (its text freed) for a later second line.
+    list->~StringList();
+    freeSecondLines_.push_back(new (list) grid::StringList());
     return true;
+}
+
+grid::StringList* T_StringGrid::NewSecondLineList() {
+    grid::StringList* list;
+    if (!freeSecondLines_.empty()) {
+        list = freeSecondLines_.back();
+        freeSecondLines_.pop_back();
+    } else {
+        if (listSlabs_.empty() || listSlabUsed_ == kListSlab) {
+            listSlabs_.push_back(std::make_unique<grid::StringList[]>(kListSlab));
+            listSlabUsed_ = 0;
+        }
+        list = &listSlabs_.back()[listSlabUsed_++];
+    }
+    list->RegistrySlot = static_cast<int>(secondLines_.size());
+    secondLines_.push_back(list);
+    return list;
 }
 
 T_StringGridStrings& T_StringGrid::View(T_SparseList& views, int line, int viewIndex) {

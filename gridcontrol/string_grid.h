@@ -129,7 +129,14 @@ class T_StringGrid : public T_DrawGrid {
     void SetSecondLineText(int row, const std::string& text);
     T_StringGridStrings& View(T_SparseList& views, int line, int viewIndex);
 
-    std::vector<grid::StringList*> secondLines_;  // owned; each knows its slot
+    // The second-line lists the grid made: in slabs it owns, those in use in a registry where each knows
+    // its slot, the freed ones kept for reuse.
+    grid::StringList* NewSecondLineList();
+    static constexpr size_t kListSlab = 128;
+    std::vector<std::unique_ptr<grid::StringList[]>> listSlabs_;
+    size_t listSlabUsed_ = 0;
+    std::vector<grid::StringList*> secondLines_;
+    std::vector<grid::StringList*> freeSecondLines_;
     std::vector<std::unique_ptr<T_StringSparseList[]>> rowSlabs_;
     size_t rowSlabUsed_ = 0;  // lists taken from the last slab
     std::unique_ptr<T_SparseList> data_;
