@@ -284,6 +284,26 @@ bool T_StringSparseList::AssignDelimited(const char* bytes, const uint32_t* ends
     return true;
 }
 
+void T_StringSparseList::SetObjects(const ObjectSlot* from, size_t n) {
+    ObjectSlot* const own = objects_ != &single_ ? objects_ : nullptr;  // an array to free, if any
+    if (from == own && n > 1) {                                         // fewer of the same: the array stays
+        objectCount_ = static_cast<uint32_t>(n);
+        return;
+    }
+    if (n == 0) {
+        objects_ = nullptr;
+    } else if (n == 1) {
+        single_ = from[0];
+        objects_ = &single_;
+    } else {
+        ObjectSlot* slots = new ObjectSlot[n];
+        std::copy(from, from + n, slots);
+        objects_ = slots;
+    }
+    objectCount_ = static_cast<uint32_t>(n);
+    delete[] own;
+}
+
 void T_StringSparseList::PutObject(int index, grid::CellObject* object) {
     CheckIndex(index);
     ObjectSlot* const begin = ObjectsBegin();
@@ -293,17 +313,16 @@ void T_StringSparseList::PutObject(int index, grid::CellObject* object) {
     const bool found = it != end && it->first == index;
     if (object && found) {
         it->second = object;
-    } else if (object) {  // objects are rare: the slots are kept exactly sized
-        auto slots = std::make_unique_for_overwrite<ObjectSlot[]>(objectCount_ + 1);
-        const size_t at = static_cast<size_t>(it - begin);
-        std::copy(begin, it, slots.get());
-        slots[at] = {index, object};
-        std::copy(it, end, slots.get() + at + 1);
-        objects_ = std::move(slots);
-        ++objectCount_;
+    } else if (object && objectCount_ == 0) {  // the common case: a row's second line
+        const ObjectSlot slot{index, object};
+        SetObjects(&slot, 1);
+    } else if (object) {
+        std::vector<ObjectSlot> slots(begin, end);
+        slots.insert(slots.begin() + (it - begin), {index, object});
+        SetObjects(slots.data(), slots.size());
     } else if (found) {
         std::copy(it + 1, end, it);
-        if (--objectCount_ == 0) objects_.reset();
+        SetObjects(begin, objectCount_ - 1);
     }
     if (object && static_cast<uint32_t>(index) >= count_) {
         Rebuild(Texts(static_cast<size_t>(index) + 1));
@@ -327,12 +346,12 @@ void T_StringSparseList::Delete(int index) {
     auto texts = Texts(0);
     texts.erase(texts.begin() + index);
     if (objectCount_) {
-        ObjectSlot* end =
+        const ObjectSlot* end =
             std::remove_if(ObjectsBegin(), ObjectsEnd(), [&](auto& p) { return p.first == index; });
         objectCount_ = static_cast<uint32_t>(end - ObjectsBegin());
         for (ObjectSlot* p = ObjectsBegin(); p != ObjectsEnd(); ++p)
             if (p->first > index) --p->first;
-        if (objectCount_ == 0) objects_.reset();
+        SetObjects(ObjectsBegin(), objectCount_);
     }
     Rebuild(texts);
 }
@@ -366,6 +385,5 @@ void T_StringSparseList::Move(int from, int to) {
 
 void T_StringSparseList::Clear() {
     Adopt(nullptr, nullptr, 0);
-    objects_.reset();
-    objectCount_ = 0;
+    SetObjects(nullptr, 0);
 }

@@ -37,6 +37,7 @@ class T_StringSparseList {
     };
 
     T_StringSparseList() = default;
+    ~T_StringSparseList() { SetObjects(nullptr, 0); }
     T_StringSparseList(const T_StringSparseList&) = delete;
     T_StringSparseList& operator=(const T_StringSparseList&) = delete;
 
@@ -119,8 +120,10 @@ class T_StringSparseList {
     void Trim();
 
     using ObjectSlot = std::pair<int, grid::CellObject*>;
-    ObjectSlot* ObjectsBegin() const { return objects_.get(); }
-    ObjectSlot* ObjectsEnd() const { return objects_.get() + objectCount_; }
+    ObjectSlot* ObjectsBegin() const { return objects_; }
+    ObjectSlot* ObjectsEnd() const { return objects_ + objectCount_; }
+    // Makes the n slots at from the list's objects; from may lie in the list's own slots.
+    void SetObjects(const ObjectSlot* from, size_t n);
 
     uint32_t count_ = 0;
     uint32_t objectCount_ : 31 = 0;
@@ -128,5 +131,8 @@ class T_StringSparseList {
     Block block_;             // the end offsets, then the bytes, then the slack
     uint32_t bytesAt_ = 0;    // where the bytes begin in block_
     uint32_t byteCount_ = 0;  // kept here, so that the sizes of many rows are read without their blocks
-    std::unique_ptr<ObjectSlot[]> objects_;  // objectCount_ of them, sorted by index
+    // objectCount_ slots, sorted by index: single_ for one object (a row's second line), an exactly sized
+    // array of their own for more.
+    ObjectSlot* objects_ = nullptr;
+    ObjectSlot single_{};
 };

@@ -259,3 +259,29 @@ TEST(T_StringSparseList, DelimitedTextsAreTakenByTheirOffsets) {
     EXPECT_FALSE(row.Verified());
     EXPECT_EQ(row.Delimited(), R"("ab","x"y","cde",)");
 }
+
+TEST(T_StringSparseList, ObjectsComeAndGoInAnyNumber) {
+    // One object is kept in the list itself, more in slots of their own: every way between them keeps
+    // each object at its position.
+    grid::StringList a, b, c;
+    T_StringSparseList row;
+    row.Put(5, "x");
+    row.PutObject(3, &b);
+    row.PutObject(1, &a);  // two: before the first
+    row.PutObject(4, &c);  // three
+    EXPECT_EQ(row.Objects(), (std::vector<std::pair<int, grid::CellObject*>>{{1, &a}, {3, &b}, {4, &c}}));
+    row.PutObject(3, nullptr);  // back to two
+    row.Delete(0);              // positions move down; back to one
+    EXPECT_EQ(row.GetObject(0), &a);
+    EXPECT_EQ(row.GetObject(3), &c);
+    row.PutObject(0, nullptr);
+    EXPECT_EQ(row.Objects(), (std::vector<std::pair<int, grid::CellObject*>>{{3, &c}}));
+    row.Insert(0, "y");  // positions move up
+    EXPECT_EQ(row.GetObject(4), &c);
+    row.PutObject(4, &b);  // replaced in place
+    EXPECT_EQ(row.GetObject(4), &b);
+    row.Clear();
+    EXPECT_TRUE(row.Objects().empty());
+    row.PutObject(2, &a);
+    row.PutObject(7, &b);  // the list goes with its objects still set
+}
