@@ -47,9 +47,12 @@ T_StringSparseList::BlockPool::~BlockPool() {
 }
 
 uint32_t* T_StringSparseList::BlockPool::Take(size_t words) {
-    if (!chunk_ || used_ + words > capacity_) {
+    // The blocks of a chunk lie back to back: the bytes after one block are readable as the next one's,
+    // and a chunk ends with the slack for its last block.
+    constexpr size_t kSlackWords = kSlack / sizeof(uint32_t);
+    if (!chunk_ || used_ + words + kSlackWords > capacity_) {
         if (chunk_) ReleaseChunk(chunk_);
-        capacity_ = std::max(kChunkWords, words + 1);
+        capacity_ = std::max(kChunkWords, words + 1 + kSlackWords);
         chunk_ = new uint32_t[capacity_];
         chunk_[0] = 1;  // the pool's own hold
         used_ = 1;
@@ -72,7 +75,9 @@ void T_StringSparseList::BlockDeleter::operator()(uint32_t* block) const {
 T_StringSparseList::Block T_StringSparseList::Allocate(uint32_t count, size_t bytes, char*& bytesOut,
                                                        BlockPool* pool) {
     if (bytes > UINT32_MAX) grid::RaiseGridError(grid::kGridTooLarge);
-    const size_t words = 1 + count + (bytes + kSlack + sizeof(uint32_t) - 1) / sizeof(uint32_t);
+    // A block of its own carries its slack; one from a pool has the blocks after it, or the chunk's.
+    const size_t slack = pool ? 0 : kSlack;
+    const size_t words = 1 + count + (bytes + slack + sizeof(uint32_t) - 1) / sizeof(uint32_t);
     uint32_t* head;
     if (pool) {
         head = pool->Take(words);
