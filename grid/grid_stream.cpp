@@ -490,10 +490,6 @@ size_t FieldSplitter::Read(std::string_view line, size_t& pos, size_t max, char*
 }
 
 bool DelimitedNeedsNoEscape(std::string_view delimited, size_t texts) {
-    return DelimitedNeedsNoEscape(delimited, texts, delimited.size() + 15);
-}
-
-bool DelimitedNeedsNoEscape(std::string_view delimited, size_t texts, size_t readable) {
     const char* const data = delimited.data();
     const size_t size = delimited.size();
     size_t quotes = 0, i = 0;
@@ -506,7 +502,7 @@ bool DelimitedNeedsNoEscape(std::string_view delimited, size_t texts, size_t rea
     // Quotes are counted per byte lane (a lane takes one per step, so it is emptied every 255 steps)
     // and the lanes summed at the end.
     __m128i lanes = zero, sums = zero;
-    for (size_t step = 0; i < size && i + 16 <= readable; i += 16) {
+    for (size_t step = 0; i < size; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
         __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, lf)),
                                        _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, percent)));
@@ -527,8 +523,6 @@ bool DelimitedNeedsNoEscape(std::string_view delimited, size_t texts, size_t rea
     sums = _mm_add_epi64(sums, _mm_sad_epu8(lanes, zero));
     quotes = static_cast<size_t>(_mm_cvtsi128_si64(sums)) +
              static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
-#else
-    (void)readable;
 #endif
     for (; i < size; ++i) {
         if (data[i] == '"')

@@ -41,8 +41,9 @@ class FieldSplitter {
     size_t ScanLine(const char* data, size_t size);
     // Reads up to max fields from the start of the line ScanLine took, as Read would, when each of them
     // is written "text", with no quote, "%", byte 0, LF or CR inside. Then field k with its quotes and
-    // comma ends at ends[k] in the line, and the number of fields is returned; pos moves past them.
-    // Otherwise kNotDelimited, and nothing moves.
+    // comma ends at ends[k] in the line (ends points into the splitter, valid until it takes the next
+    // line), and the number of fields is returned; pos moves past them. Otherwise kNotDelimited, and pos
+    // stays.
     static constexpr size_t kNotDelimited = SIZE_MAX;
     size_t ReadDelimited(std::string_view line, size_t max, const uint32_t*& ends, size_t& pos) const;
     // The most bytes ScanLine takes in one step where the processor can: 64 (the default), 32 or 16
@@ -144,8 +145,6 @@ class FieldWriter {
 // LF, CR or "%", and no quote but the two around each text. Reads in whole 16-byte steps: at least 15
 // readable bytes must follow.
 bool DelimitedNeedsNoEscape(std::string_view delimited, size_t texts);
-// The same where only readable bytes from the start can be read.
-bool DelimitedNeedsNoEscape(std::string_view delimited, size_t texts, size_t readable);
 // Copies n bytes in whole 16-byte steps: at least 15 readable bytes must follow the source and 15
 // writable bytes the destination. Returns the end of the bytes copied.
 inline char* CopyInSteps(char* to, const char* from, size_t n) {
