@@ -253,8 +253,8 @@ BlockMasks LoadMasksScalar(const char* data) {
 // quote and a comma) nor closes one (before a comma), or does both, and anything but a quote after a
 // closing quote and its comma. Returns the line's length.
 struct FieldEndScan {
-    uint32_t* ends;
-    size_t room;
+    std::unique_ptr<uint32_t[]>& ends;
+    size_t& room;
     size_t count;
     size_t firstBad;
 };
@@ -330,7 +330,7 @@ inline __attribute__((always_inline)) size_t ScanFieldEnds(const char* data, siz
         if (bad && firstBad == SIZE_MAX) firstBad = i + static_cast<size_t>(std::countr_zero(bad));
         const size_t found = static_cast<size_t>(std::popcount(pairs));
         previousPairs = pairs;
-        Places(pairs, static_cast<uint32_t>(i + 2), scan.ends + n);
+        Places(pairs, static_cast<uint32_t>(i + 2), scan.ends.get() + n);
         n += found;
         if (m.lineEnds) {
             scan.count = n;
@@ -364,10 +364,9 @@ inline __attribute__((always_inline)) size_t ScanFieldEnds(const char* data, siz
 
 void GrowFieldEnds(FieldEndScan& scan, size_t needed) {
     const size_t grown = std::max(needed, 2 * scan.room);
-    uint32_t* ends = new uint32_t[grown];
-    if (scan.count) std::memcpy(ends, scan.ends, scan.count * sizeof(uint32_t));
-    delete[] scan.ends;
-    scan.ends = ends;
+    auto ends = std::make_unique_for_overwrite<uint32_t[]>(grown);
+    if (scan.count) std::memcpy(ends.get(), scan.ends.get(), scan.count * sizeof(uint32_t));
+    scan.ends = std::move(ends);
     scan.room = grown;
 }
 
@@ -404,30 +403,22 @@ void FieldSplitter::SetScanWidth(size_t bytes) {
 }
 
 size_t FieldSplitter::ScanLine(const char* data, size_t size) {
-    FieldEndScan scan{fieldEnds_.release(), fieldEndRoom_, 0, SIZE_MAX};
+    FieldEndScan scan{fieldEnds_, fieldEndRoom_, 0, SIZE_MAX};
     size_t length;
-    try {
 #if defined(__SSE2__)
-        static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
-                                 __builtin_cpu_supports("popcnt");
-        static const bool avx512 = avx2 && __builtin_cpu_supports("avx512f") &&
-                                   __builtin_cpu_supports("avx512bw") &&
-                                   __builtin_cpu_supports("avx512vbmi2");
-        if (avx512 && scanWidth >= 64)
-            length = ScanFieldEndsAvx512(data, size, scan);
-        else if (avx2 && scanWidth >= 32)
-            length = ScanFieldEndsAvx2(data, size, scan);
-        else
-            length = ScanFieldEndsPlain(data, size, scan);
-#else
+    static const bool avx2 =
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+    static const bool avx512 = avx2 && __builtin_cpu_supports("avx512f") &&
+                               __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
+    if (avx512 && scanWidth >= 64)
+        length = ScanFieldEndsAvx512(data, size, scan);
+    else if (avx2 && scanWidth >= 32)
+        length = ScanFieldEndsAvx2(data, size, scan);
+    else
         length = ScanFieldEndsPlain(data, size, scan);
+#else
+    length = ScanFieldEndsPlain(data, size, scan);
 #endif
-    } catch (...) {
-        fieldEnds_.reset(scan.ends);
-        throw;
-    }
-    fieldEnds_.reset(scan.ends);
-    fieldEndRoom_ = scan.room;
     fieldEndCount_ = scan.count;
     firstBad_ = scan.firstBad;
     return length;
