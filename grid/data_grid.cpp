@@ -470,7 +470,10 @@ bool TDataGrid::ReadLines(core::Stream& stream) {
                 if (secondPercent) length = grid::UnescapeBytes(bytes + secondBegin, length);
                 // A row this load added has no second line and the default height already; with the
                 // hooks muted an empty second line changes nothing there.
-                if (length || row < firstNewRow || !CellWritesMuted()) {
+                if (CellWritesMuted()) {
+                    if (length || row < firstNewRow)  // with the hooks muted, no call of them is missed
+                        SetSecondLineText(row, std::string_view(bytes + secondBegin, length));
+                } else {
                     text.assign(bytes + secondBegin, length);
                     SetCellText(-2, row, text);
                 }

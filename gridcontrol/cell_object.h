@@ -2,6 +2,7 @@
 // Objects that code attaches to grid cells. The grid owns none of them except the string lists it
 // creates for second lines.
 #include <string>
+#include <string_view>
 
 namespace grid {
 
@@ -20,7 +21,7 @@ class StringList : public CellObject {
   public:
     StringList* AsStringList() override { return this; }
     const std::string& Text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    void SetText(std::string_view text) { text_.assign(text); }
 
     // Position in the registry of the grid that created the list; -1 for lists made by other code.
     int RegistrySlot = -1;

@@ -197,7 +197,7 @@ void T_StringGrid::SetCellObject(int col, int row, grid::CellObject* object) {
     CellChanged(col, row);
 }
 
-void T_StringGrid::SetSecondLineText(int row, const std::string& text) {
+void T_StringGrid::SetSecondLineText(int row, std::string_view text) {
     grid::CellObject* object = GetCellObject(0, row);
     grid::StringList* list = object ? object->AsStringList() : nullptr;
     // An empty text on a row without a list needs none: the second line reads as empty either way.

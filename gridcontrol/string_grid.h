@@ -110,6 +110,8 @@ class T_StringGrid : public T_DrawGrid {
     const T_StringSparseList* RowCells(int row) const { return RowList(row); }
     // The second line of the row whose cells these are (none for none).
     static std::string_view SecondLineOf(const T_StringSparseList* cells);
+    // Sets a row's second line without the write hooks: what writing column -2 does once they are past.
+    void SetSecondLineText(int row, std::string_view text);
 
   private:
     T_StringSparseList* RowList(int row) const { return static_cast<T_StringSparseList*>(data_->Get(row)); }
@@ -126,7 +128,6 @@ class T_StringGrid : public T_DrawGrid {
     }
     void AddRowSlab();
     static constexpr size_t kRowSlab = 256;
-    void SetSecondLineText(int row, const std::string& text);
     T_StringGridStrings& View(T_SparseList& views, int line, int viewIndex);
 
     // The second-line lists the grid made: in slabs it owns, those in use in a registry where each knows
