@@ -1,6 +1,7 @@
 // The exchange path of one call with a full area: copy the area in, parse the table, decompress the order
 // lines, compress them again, serialise the table, clear the area and copy the text in. Baseline: zlib's
 // own inflate plus deflate of the same payload.
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <QApplication>
@@ -57,6 +58,13 @@ const Fixture& Data() {
     return f;
 }
 
+// Minor page faults of this process so far: fresh memory the kernel had to hand over.
+double PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+}
+
 // The frame with the order lines carried through as bytes: the exchange work alone, without the grid.
 class PassThroughFrame : public plugin::TFCalcBasisClass {
   public:
@@ -84,17 +92,22 @@ class Frame : public plugin::TFCalcBasisClass {
 template <typename FrameType>
 void BM_ModuleExchange(benchmark::State& state) {
     testing_support::ShmArea area(plugin::kExchangeSize);
+    double faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         area.Fill(Data().areaText);
         auto frame = plugin::TFCalcBasisClass::Create<FrameType>();
+        const double faultsBefore = PageFaults();
         state.ResumeTiming();
         frame->OpenExchange(area.Name());
         frame->StartCalculation();
         if (!frame->WriteBack()) state.SkipWithError("write-back failed");
         frame->CloseExchange();
+        frame.reset();
+        faults += PageFaults() - faultsBefore;
     }
     state.counters["area_text_bytes"] = static_cast<double>(Data().areaText.size());
+    state.counters["faults_per_call"] = faults / static_cast<double>(state.iterations());
 }
 
 void BM_ZlibBaseline(benchmark::State& state) {
@@ -102,6 +115,7 @@ void BM_ZlibBaseline(benchmark::State& state) {
     const std::string& raw = Data().lines;
     std::string out(raw.size() + 1024, '\0');
     std::string packed(compressBound(raw.size()), '\0');
+    const double faultsBefore = PageFaults();
     for (auto _ : state) {
         uLongf n = out.size();
         uncompress(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(in.data()),
@@ -112,6 +126,8 @@ void BM_ZlibBaseline(benchmark::State& state) {
         benchmark::DoNotOptimize(packed.data());
     }
     state.counters["payload_bytes"] = static_cast<double>(raw.size());
+    state.counters["faults_per_call"] =
+        (PageFaults() - faultsBefore) / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(BM_ModuleExchange<PassThroughFrame>)->Name("BM_ModuleExchange")->Unit(benchmark::kMillisecond);

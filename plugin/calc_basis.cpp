@@ -67,11 +67,9 @@ void TFCalcBasisClass::FormCreate() {
 void TFCalcBasisClass::OpenExchange(const std::string& name) {
     ExchangeStream.reset();
     ExchangeName = name;
-    core::MemoryStream memory;
     ExchangeStream = std::make_unique<core::TMemoryMappedFileStream>(ExchangeName, kExchangeSize, 2);
-    ExchangeStream->SetPosition(0);
-    core::CopyStreamWhole(*ExchangeStream, memory);
-    LoadParamTable(memory, MapKM);
+    // The table is read straight from the view: the host does not touch the area during the call.
+    LoadParamTable(*ExchangeStream, MapKM);
 }
 
 void TFCalcBasisClass::CloseExchange() {
@@ -140,28 +138,27 @@ void TFCalcBasisClass::StartCalculation() {
 
 std::unique_ptr<core::MemoryStream> TFCalcBasisClass::OpenPayloadStream() {
     auto stream = std::make_unique<core::MemoryStream>();
-    const std::string payload = MapKM.FieldAsText(ParamField::ValueA);
-    if (CanCompress) {
-        core::MemoryStream source(payload);
-        DecompressStream(source, *stream);
-    } else {
-        stream->WriteString(payload);
-        stream->SetPosition(0);
-    }
+    const std::optional<std::string>& field = MapKM.Field(ParamField::ValueA);
+    const std::string_view payload = field ? std::string_view(*field) : std::string_view();
+    // The bytes go straight into the stream's own buffer, which the grid then reads in place.
+    if (CanCompress)
+        DecompressBytes(payload, stream->MutableBytes());
+    else
+        stream->MutableBytes().assign(payload);
     return stream;
 }
 
 void TFCalcBasisClass::StorePayload(const std::string& key, core::MemoryStream& stream) {
     MapKM.LocateOrAppend(key);
     stream.SetPosition(0);
-    core::MemoryStream blob;
+    std::string blob;
     if (CanCompress) {
-        if (!CompressStream(stream, blob))
+        if (!CompressBytes(stream.Bytes(), blob))
             throw core::Exception("Die Auftragszeilen konnten nicht komprimiert werden.");
     } else {
-        core::CopyStreamWhole(stream, blob);
+        blob = stream.Bytes();
     }
-    MapKM.SetField(ParamField::ValueA, blob.Bytes());
+    MapKM.SetPayload(std::move(blob));
 }
 
 TDataGrid& TFCalcBasisClass::DataGridOrder() const {
@@ -198,18 +195,14 @@ bool TFCalcBasisClass::WriteBack() {
         MapKM.SetField(ParamField::ValueB, "WRITE");
         SaveOrderLines();
         if (!ExchangeStream) throw core::Exception("Map defekt.");
+        const std::string text = ParamTableToText(MapKM);
+        if (static_cast<int64_t>(text.size()) > kExchangeSize)
+            throw core::Exception("Auftragsdaten sind zu umfangreich");
         ExchangeStream->SetPosition(0);
-        core::MemoryStream memory;
-        SaveParamTable(MapKM, memory);
-        if (memory.Size() > kExchangeSize) throw core::Exception("Auftragsdaten sind zu umfangreich");
-        memory.SetPosition(0);
-        // Clear the whole area, so that nothing of a longer earlier text stays behind the new one.
-        const int64_t size = ExchangeStream->Size();
+        ExchangeStream->WriteString(text);
+        // Clear the rest, so that nothing of a longer earlier text stays behind the new one.
+        core::ClearToEnd(*ExchangeStream);
         ExchangeStream->SetPosition(0);
-        const std::string zeros(static_cast<size_t>(size), '\0');
-        ExchangeStream->WriteBuffer(zeros.data(), size);
-        ExchangeStream->SetPosition(0);
-        core::CopyStreamWhole(memory, *ExchangeStream);
         return true;
     } catch (const std::exception& e) {
         ShowMessage(kCannotSaveText + ui::EscapeMessageText(e.what()));

@@ -59,6 +59,10 @@ void ParamTable::SetField(ParamField f, std::string_view value) {
     CurrentRow()[f] = f == ParamField::ValueA ? std::string(value) : CutParamText(value);
 }
 
+void ParamTable::SetPayload(std::string bytes) {
+    CurrentRow().ValueA = std::move(bytes);
+}
+
 void ParamTable::AddRow(ParamRow row) {
     if (row.Ident) row.Ident = CutParamText(*row.Ident);
     if (row.ValueB) row.ValueB = CutParamText(*row.ValueB);

@@ -46,6 +46,8 @@ class ParamTable {
     std::string FieldAsText(ParamField f) const { return Field(f).value_or(std::string()); }
     // Text fields are cut as the table stores them; "ValueA" takes the bytes unchanged.
     void SetField(ParamField f, std::string_view value);
+    // "ValueA" := bytes, taking over the string's buffer instead of copying it.
+    void SetPayload(std::string bytes);
 
     // Appends a row as read from text (text fields cut).
     void AddRow(ParamRow row);

@@ -1,5 +1,6 @@
 #include "plugin/param_table_text.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -34,41 +35,6 @@ std::string UnescapeText(std::string_view text) {
     return out;
 }
 
-std::string EncodeBinaryText(std::string_view bytes) {
-    std::string out;
-    out.reserve((4 * bytes.size() + 2) / 3);
-    uint32_t bits = 0;
-    int count = 0;
-    for (unsigned char b : bytes) {
-        bits |= static_cast<uint32_t>(b) << count;
-        count += 8;
-        while (count >= 6) {
-            out += static_cast<char>((bits & 63) + 32);
-            bits >>= 6;
-            count -= 6;
-        }
-    }
-    if (count > 0) out += static_cast<char>((bits & 63) + 32);
-    return out;
-}
-
-std::string DecodeBinaryText(std::string_view text) {
-    std::string out;
-    out.reserve(3 * text.size() / 4);
-    uint32_t bits = 0;
-    int count = 0;
-    for (unsigned char c : text) {
-        bits |= static_cast<uint32_t>((c - 32) & 63) << count;
-        count += 6;
-        if (count >= 8) {
-            out += static_cast<char>(bits & 0xFF);
-            bits >>= 8;
-            count -= 8;
-        }
-    }
-    return out;
-}
-
 namespace {
 
 void AppendQuoted(std::string& out, std::string_view value) {
@@ -97,51 +63,96 @@ std::vector<std::string_view> Lines(std::string_view text) {
     return lines;
 }
 
+// One field of a line as it stands in the text. A quoted body is the inside of the quotes, in which every
+// '"' stands doubled.
+struct RawField {
+    std::string_view body;
+    bool quoted = false;
+};
+
+// The inside of a quoted field that starts at line[i] (just behind its opening quote); moves i behind the
+// closing quote and the one character after it. Without its closing quote the field keeps only what stood
+// before its last doubled quote.
+std::string_view QuotedBody(std::string_view line, size_t& i) {
+    const size_t start = i;
+    size_t end = start;
+    while (i < line.size()) {
+        i = std::min(line.find('"', i), line.size());
+        if (i == line.size()) break;
+        if (i + 1 < line.size() && line[i + 1] == '"') {
+            i += 2;
+            end = i;
+        } else {
+            end = i;
+            i += 2;
+            break;
+        }
+    }
+    return line.substr(start, end - start);
+}
+
 // Reads up to maxFields fields of one line. A null field is nullopt.
-std::vector<std::optional<std::string>> Fields(std::string_view line, size_t maxFields) {
-    std::vector<std::optional<std::string>> fields;
+std::vector<std::optional<RawField>> Fields(std::string_view line, size_t maxFields) {
+    std::vector<std::optional<RawField>> fields;
     size_t i = 0;
     while (i < line.size() && fields.size() < maxFields) {
         if (line[i] == ',') {
             fields.emplace_back();
             ++i;
         } else if (line[i] == '"') {
-            std::string value;
-            // Without its closing quote the field keeps only what stood before its last doubled quote.
-            size_t chunk = ++i;
-            while (i < line.size()) {
-                if (line[i] != '"') {
-                    ++i;
-                } else if (i + 1 < line.size() && line[i + 1] == '"') {
-                    value.append(line.substr(chunk, i + 1 - chunk));
-                    i += 2;
-                    chunk = i;
-                } else {
-                    value.append(line.substr(chunk, i - chunk));
-                    i += 2;  // the closing quote and the one character behind it
-                    break;
-                }
-            }
-            fields.emplace_back(std::move(value));
+            ++i;
+            fields.emplace_back(RawField{QuotedBody(line, i), true});
         } else {
             size_t comma = line.find(',', i);
             size_t end = comma == std::string_view::npos ? line.size() : comma;
-            fields.emplace_back(std::string(line.substr(i, end - i)));
+            fields.emplace_back(RawField{line.substr(i, end - i), false});
             i = end == line.size() ? end : end + 1;
         }
     }
     return fields;
 }
 
+std::string TextOf(const RawField& field) {
+    if (!field.quoted) return std::string(field.body);
+    std::string value;
+    value.reserve(field.body.size());
+    for (size_t i = 0; i < field.body.size(); ++i) {
+        value += field.body[i];
+        if (field.body[i] == '"') ++i;  // the second of the pair
+    }
+    return value;
+}
+
+std::string BytesOf(const RawField& field) {
+    std::string bytes;
+    bytes.reserve(3 * field.body.size() / 4 + 3);
+    AppendDecodedBinaryText(bytes, field.body, field.quoted);
+    return bytes;
+}
+
 std::string FirstField(std::string_view line) {
     auto f = Fields(line, 1);
-    return f.empty() || !f[0] ? std::string() : *f[0];
+    return f.empty() || !f[0] ? std::string() : TextOf(*f[0]);
+}
+
+// Room for the table's text, so that it is written without the string moving: payloads grow by a third
+// and a little for doubled quotes, texts at most double.
+size_t TextSizeEstimate(const ParamTable& table) {
+    size_t size = 64;
+    for (const ParamRow& row : table.Rows()) {
+        size += 16;
+        if (row.ValueA) size += row.ValueA->size() / 3 * 4 + row.ValueA->size() / 24 + 8;
+        if (row.Ident) size += 2 * row.Ident->size();
+        if (row.ValueB) size += 2 * row.ValueB->size();
+    }
+    return size;
 }
 
 }  // namespace
 
 std::string ParamTableToText(const ParamTable& table) {
     std::string out;
+    out.reserve(TextSizeEstimate(table));
     for (auto name : kParamFieldNames) {
         AppendQuoted(out, name);
         out += ',';
@@ -149,8 +160,15 @@ std::string ParamTableToText(const ParamTable& table) {
     out += "\r\n";
     for (const ParamRow& row : table.Rows()) {
         for (ParamField f : {ParamField::Ident, ParamField::ValueA, ParamField::ValueB}) {
-            if (const auto& v = row[f])
-                AppendQuoted(out, f == ParamField::ValueA ? EncodeBinaryText(*v) : EscapeText(*v));
+            if (const auto& v = row[f]) {
+                if (f == ParamField::ValueA) {
+                    out += '"';
+                    AppendBinaryText(out, *v, true);
+                    out += '"';
+                } else {
+                    AppendQuoted(out, EscapeText(*v));
+                }
+            }
             out += ',';
         }
         out += "\r\n";
@@ -186,11 +204,11 @@ void ParamTableFromText(std::string_view text, ParamTable& table) {
         }
         if (next >= lines.size()) return;
         columns.clear();
-        for (const auto& name : Fields(lines[next], SIZE_MAX)) {
+        for (const auto& raw : Fields(lines[next], SIZE_MAX)) {
             std::optional<ParamField> field;
+            const std::string name = raw ? TextOf(*raw) : std::string();
             for (size_t k = 0; k < std::size(kParamFieldNames); ++k)
-                if (name && core::SameTextAscii(*name, kParamFieldNames[k]))
-                    field = static_cast<ParamField>(k);
+                if (raw && core::SameTextAscii(name, kParamFieldNames[k])) field = static_cast<ParamField>(k);
             columns.push_back(field);
         }
         ++next;
@@ -202,7 +220,7 @@ void ParamTableFromText(std::string_view text, ParamTable& table) {
         for (size_t i = 0; i < fields.size(); ++i) {
             if (!columns[i] || !fields[i]) continue;
             ParamField f = *columns[i];
-            row[f] = f == ParamField::ValueA ? DecodeBinaryText(*fields[i]) : UnescapeText(*fields[i]);
+            row[f] = f == ParamField::ValueA ? BytesOf(*fields[i]) : UnescapeText(TextOf(*fields[i]));
         }
         table.AddRow(std::move(row));
     }
@@ -216,8 +234,8 @@ void SaveParamTable(const ParamTable& table, core::Stream& stream) {
 
 void LoadParamTable(core::Stream& stream, ParamTable& table) {
     stream.SetPosition(0);
-    if (auto* memory = dynamic_cast<core::MemoryStream*>(&stream)) {
-        ParamTableFromText(memory->Bytes(), table);
+    if (const std::string_view inPlace = stream.InPlace(); !inPlace.empty()) {
+        ParamTableFromText(inPlace, table);
         return;
     }
     ParamTableFromText(stream.ReadRest(), table);

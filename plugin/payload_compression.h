@@ -2,9 +2,20 @@
 // Compression of the order-line payload: exactly one zlib stream (level 1, window bits 15, memory level 9),
 // no prefix of our own. The decoder is tolerant: zlib, gzip or raw deflate are accepted, the trailer is not
 // checked, and bytes that do not decode are passed on unchanged.
+#include <string>
+#include <string_view>
+
 #include "platform/core/stream.h"
 
 namespace plugin {
+
+// Compresses `input` into `out` (replacing what it held). Returns false when zlib fails; `out` then holds a
+// truncated stream that must not be handed on.
+bool CompressBytes(std::string_view input, std::string& out);
+// Puts the decoded bytes of `input` into `out` (replacing what it held), or `input` unchanged when it
+// cannot be decoded. Returns how many bytes of `input` the deflate data took (header included), 0 after
+// the fallback.
+size_t DecompressBytes(std::string_view input, std::string& out);
 
 // Compresses the whole of `source` and writes the zlib stream at the current position of `destination`,
 // then rewinds `destination`. Returns false when zlib fails; `destination` then holds a truncated stream

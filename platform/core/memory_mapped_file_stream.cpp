@@ -100,6 +100,12 @@ int64_t TMemoryMappedFileStream::Write(const void* buffer, int64_t count) {
     return count;
 }
 
+std::string_view TMemoryMappedFileStream::InPlace() {
+    if (view_ == nullptr || position_ < 0 || position_ >= size_) return {};
+    return std::string_view(static_cast<const char*>(view_) + position_,
+                            static_cast<size_t>(size_ - position_));
+}
+
 int64_t TMemoryMappedFileStream::Seek(int64_t offset, int origin) {
     switch (origin) {
         case soBeginning:

@@ -24,6 +24,8 @@ class TMemoryMappedFileStream : public Stream {
     int64_t Write(const void* buffer, int64_t count) override;
     int64_t Seek(int64_t offset, int origin) override;
     void SetSize(int64_t newSize) override;
+    // The view itself from the position on: the object is read where it is, without a copy.
+    std::string_view InPlace() override;
     virtual bool Flush();
 
     // Flush, unmap, close: in this order. Raises EStreamError on the first failing step. Idempotent.

@@ -108,4 +108,27 @@ void CopyStreamWhole(Stream& source, Stream& destination) {
     destination.SetPosition(0);
 }
 
+namespace {
+constexpr int64_t kClearBlock = 4096;  // a page: blocks start at multiples of it
+const char kZeros[kClearBlock] = {};
+
+bool ReadsAsZeros(std::string_view shown, int64_t count) {
+    return static_cast<int64_t>(shown.size()) >= count &&
+           std::memcmp(shown.data(), kZeros, static_cast<size_t>(count)) == 0;
+}
+}  // namespace
+
+void ClearToEnd(Stream& stream) {
+    const int64_t end = stream.Size();
+    const int64_t start = stream.Position();
+    if (start >= end) return;
+    for (int64_t pos = start; pos < end;) {
+        const int64_t count = std::min(end, (pos / kClearBlock + 1) * kClearBlock) - pos;
+        stream.SetPosition(pos);
+        if (!ReadsAsZeros(stream.InPlace(), count)) stream.WriteBuffer(kZeros, count);
+        pos += count;
+    }
+    stream.SetPosition(end);
+}
+
 }  // namespace core

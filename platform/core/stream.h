@@ -69,4 +69,9 @@ class MemoryStream : public Stream {
 // are rewound, all bytes read in one buffer and written, and both rewound again.
 void CopyStreamWhole(Stream& source, Stream& destination);
 
+// Writes zeros from the position to the end and leaves the position at the end. Where the stream shows its
+// bytes in place, blocks that already read as zeros are not written again, so that the clean pages of a
+// shared view are not dirtied for nothing.
+void ClearToEnd(Stream& stream);
+
 }  // namespace core

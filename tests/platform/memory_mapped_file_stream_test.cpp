@@ -33,6 +33,35 @@ TEST(MemoryMappedFileStream, OpensExistingAreaWithSizeCapacityAndPosition) {
     EXPECT_EQ(all.substr(0, 6), std::string("hello\0", 6));
 }
 
+TEST(MemoryMappedFileStream, ShowsTheViewInPlaceFromThePosition) {
+    ShmArea area(kSize, "hello");
+    TMemoryMappedFileStream s(area.Name(), kSize, 2);
+    EXPECT_EQ(s.InPlace().size(), static_cast<size_t>(kSize));
+    s.SetPosition(1);
+    EXPECT_EQ(s.InPlace().substr(0, 5), std::string_view("ello\0", 5));
+    s.WriteString("E");  // the view is the object itself
+    EXPECT_EQ(area.Text(), "hEllo");
+    s.SetPosition(kSize);
+    EXPECT_TRUE(s.InPlace().empty());
+    s.Close();
+    s.SetPosition(0);
+    EXPECT_TRUE(s.InPlace().empty());
+}
+
+// Only blocks that hold something are written; the rest of the area reads as zeros either way.
+TEST(MemoryMappedFileStream, ClearToEndLeavesOnlyZerosBehindThePosition) {
+    std::string content(kSize, '\0');
+    for (size_t i : {5, 4095, 4096, 500000, 999999}) content[i] = 'q';
+    ShmArea area(kSize, content);
+    TMemoryMappedFileStream s(area.Name(), kSize, 2);
+    s.SetPosition(5);
+    core::ClearToEnd(s);
+    EXPECT_EQ(s.Position(), kSize);
+    const std::string after = area.Bytes();
+    EXPECT_EQ(after.substr(0, 5), std::string(5, '\0'));
+    EXPECT_EQ(after.find_first_not_of('\0'), std::string::npos);
+}
+
 TEST(MemoryMappedFileStream, NameWithLeadingSlashIsTheSameObject) {
     ShmArea area(kSize, "abc");
     TMemoryMappedFileStream s("/" + area.Name(), kSize, 2);

@@ -48,6 +48,26 @@ TEST(ParamTableText, BinaryEncodingUsesSixBitGroupsLeastSignificantFirst) {
     }
 }
 
+// Payload bytes whose text form holds '"' (the group value 2) at every position and in runs: the table
+// text doubles each, and reading takes them back, also from a value whose closing quote is missing.
+TEST(ParamTableText, PayloadsWithQuotesInTheirTextFormComeBack) {
+    const std::string quoteTriple = DecodeBinaryText("\"\"\"\"");  // three bytes, four quotes
+    std::string bytes;
+    for (int i = 0; i < 300; ++i) bytes += static_cast<char>(i * 37 % 256) + (i % 5 == 0 ? quoteTriple : "");
+    for (size_t n : {0, 1, 2, 3, 4, 5, 6, 7, 64, 299, 300}) {
+        ParamTable t;
+        t.AddRow(Row("DATA", bytes.substr(0, n), "v"));
+        const std::string text = ParamTableToText(t);
+        EXPECT_EQ(Load(text).Rows(), t.Rows()) << n;
+    }
+    EXPECT_EQ(ParamTableToText(Load(kHeader + "\"D\",\"\"\"\"\"\"\"\"\"\",")).substr(kHeader.size()),
+              "\"D\",\"\"\"\"\"\"\"\"\"\",,\r\n");
+    // Unclosed: only what stood before the last doubled quote is kept, here the four characters "!!!"".
+    auto unclosed = Load(kHeader + "\"D\",\"!!!\"\"!!");
+    ASSERT_EQ(unclosed.RecordCount(), 1u);
+    EXPECT_EQ(unclosed.Rows()[0].ValueA, DecodeBinaryText("!!!\""));
+}
+
 TEST(ParamTableText, EscapesQuotesPercentAndLineEnds) {
     ParamTable t;
     t.AddRow(Row("K", std::nullopt, std::string("a\"b%c\r\nd", 8)));

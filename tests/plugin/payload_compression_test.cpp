@@ -92,3 +92,59 @@ TEST(PayloadCompression, SourceEndsBehindTheDeflateData) {
     Decompress("not compressed", &end);
     EXPECT_EQ(end, 0);
 }
+
+namespace {
+// The stream a single deflate call gives with the output room of the whole bound: what the module has
+// always written.
+std::string CompressInOneStep(const std::string& bytes) {
+    z_stream z{};
+    deflateInit2(&z, 1, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, bytes.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+std::string Noise(size_t size) {
+    std::string s(size, '\0');
+    uint32_t x = 12345;
+    for (char& c : s) c = static_cast<char>((x = x * 1103515245 + 12345) >> 23);
+    return s;
+}
+}  // namespace
+
+// The output grows in steps while deflate runs: the bytes must be those of one step with all the room,
+// whether the data shrinks, grows (noise) or inflates far beyond the room first set aside for it.
+TEST(PayloadCompression, OutputInStepsIsTheOneStepStream) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"order text", Payload()},
+        {"noise larger than a step", Noise(700000)},
+        {"zeros", std::string(3000000, '\0')},
+    };
+    for (const auto& c : cases) {
+        std::string packed;
+        ASSERT_TRUE(CompressBytes(c.bytes, packed)) << c.what;
+        EXPECT_TRUE(packed == CompressInOneStep(c.bytes)) << c.what;
+        std::string back;
+        EXPECT_EQ(DecompressBytes(packed, back), packed.size() - 4) << c.what;
+        EXPECT_TRUE(back == c.bytes) << c.what;
+    }
+}
+
+TEST(PayloadCompression, BytesDecoderReplacesTheOutputAndFallsBackUnchanged) {
+    std::string out = "old";
+    EXPECT_EQ(DecompressBytes("not compressed", out), 0u);
+    EXPECT_EQ(out, "not compressed");
+    out = "old";
+    const std::string z = Compress(Payload());
+    DecompressBytes(z, out);
+    EXPECT_EQ(out, Payload());
+}
