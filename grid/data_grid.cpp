@@ -6,6 +6,7 @@
 
 #include "grid/grid_stream.h"
 #include "grid/number_settings.h"
+#include "platform/gui/library_class.h"
 #include "platform/gui/plain_message.h"
 
 namespace grid {
@@ -32,6 +33,7 @@ bool SameFieldName(std::string_view a, std::string_view b) {
 }  // namespace grid
 
 TDataGrid::TDataGrid(QWidget* parent) : T_StringGrid(parent) {
+    gui::SetLibraryClass(this, "TDataGrid");
     columnSyncGuard_ = 2;
     columns_ = std::make_unique<TDataGridColumns>(*this);
     columnSyncGuard_ = 0;

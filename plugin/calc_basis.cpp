@@ -9,6 +9,7 @@
 #include "grid/smart_data_grid_view.h"
 #include "platform/core/errors.h"
 #include "platform/core/strings.h"
+#include "platform/gui/library_class.h"
 #include "platform/gui/text.h"
 #include "platform/gui/window_message.h"
 #include "plugin/param_table_text.h"
@@ -44,6 +45,7 @@ double ParseDecimalOrZero(const std::string& text) {
 }  // namespace
 
 TFCalcBasisClass::TFCalcBasisClass(QWidget* parent) : gui::Form(parent) {
+    gui::SetLibraryClass(this, "TFCalcBasisClass");
     setWindowTitle("FCalcBasisClass");
     QFont f("Tahoma");
     f.setPixelSize(11);

@@ -7,6 +7,13 @@
 #include "platform/gui/plain_message.h"
 #include "plugin/function1.h"
 #include "ui/animated_cursors.h"
+#include "ui/skin/color_wrapper.h"
+
+namespace {
+// The skin applicator is found by its class name when a window is created; it is known from the moment
+// the library is loaded.
+[[maybe_unused]] const bool kColorWrapperRegistered = (ui::RegisterColorWrapper(), true);
+}  // namespace
 
 extern "C" __attribute__((visibility("default"))) int32_t CalcModuleRun(const char* name) {
     try {

@@ -12,6 +12,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/strings.h"
 #include "platform/gui/align.h"
+#include "platform/gui/library_class.h"
 #include "platform/gui/panel.h"
 #include "platform/gui/plain_message.h"
 #include "platform/gui/text.h"
@@ -47,6 +48,7 @@ ui::TFlatButton* MakeButton(QWidget* parent, const char* name, const char* capti
 }  // namespace
 
 TFFunction1::TFFunction1(QWidget* parent) : TFCalcBasisClass(parent) {
+    gui::SetLibraryClass(this, "TFFunction1");
     setObjectName("FFunction1");
     SetBorderStyle(gui::bsDialog);
     SetPosition(gui::poScreenCenter);
@@ -70,17 +72,22 @@ TFFunction1::TFFunction1(QWidget* parent) : TFCalcBasisClass(parent) {
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
+    gui::ReplaceLibraryClass(PageControl1, {"TPageControl"});
     PageControl1->setFocusPolicy(Qt::NoFocus);
     PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
     TabSheet1 = new gui::Panel;
     TabSheet1->setObjectName("TabSheet1");
+    gui::ReplaceLibraryClass(TabSheet1, {"TTabSheet"});
     HTMLabel1 = new ui::TKTHTM(TabSheet1);
     HTMLabel1->setObjectName("HTMLabel1");
+    // The explanation is the component pack's HTML label; our own label renders its markup equally.
+    gui::ReplaceLibraryClass(HTMLabel1, {"THTMLabel"});
     HTMLabel1->SetAlign(gui::alTop);
     HTMLabel1->SetAutoSizing(true);
     HTMLabel1->SetHTMLText({gui::ToQString(kExplanation)});
     TabSheet2 = new gui::Panel;
     TabSheet2->setObjectName("TabSheet2");
+    gui::ReplaceLibraryClass(TabSheet2, {"TTabSheet"});
     BxRichToolBar1 = new ui::TBxRichToolBar(TabSheet2);
     BxRichToolBar1->setObjectName("BxRichToolBar1");
     BxRichToolBar1->setProperty("Align", gui::alTop);

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "platform/gui/keys.h"
+#include "platform/gui/library_class.h"
 #include "platform/gui/registry.h"
 #include "platform/gui/shell.h"
 
@@ -64,6 +65,7 @@ TFlatButton* HoverTrackedButton() {
 }
 
 TFlatButton::TFlatButton(QWidget* parent) : QAbstractButton(parent) {
+    gui::SetLibraryClass(this, "TFlatButton");
     HoverTracker::Get().AddButton();
     resize(25, 25);
     setMouseTracking(true);

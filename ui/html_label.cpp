@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/gui/align.h"
+#include "platform/gui/library_class.h"
 #include "platform/gui/shell.h"
 
 namespace ui {
@@ -16,6 +17,7 @@ constexpr int kAutoSizeExtra = 6;
 }  // namespace
 
 TKTHTM::TKTHTM(QWidget* parent) : QWidget(parent) {
+    gui::SetLibraryClass(this, "TKTHTM");
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
 }

@@ -11,6 +11,7 @@
 #include "platform/gui/align.h"
 #include "platform/gui/application.h"
 #include "platform/gui/canvas.h"
+#include "platform/gui/library_class.h"
 #include "platform/gui/monitors.h"
 #include "platform/gui/panel.h"
 #include "platform/gui/text.h"
@@ -111,6 +112,7 @@ bool AskHtmlQuestion(const std::string& text, const std::string& helpText, const
 }
 
 TFKT_BOX::TFKT_BOX(QWidget* parent) : gui::Form(parent) {
+    gui::SetLibraryClass(this, "TFKT_BOX");
     setObjectName(QStringLiteral("FKT_BOX"));
     SetBorderStyle(gui::bsDialog);
     SetStayOnTop(true);
@@ -145,7 +147,6 @@ TFlatButton* TFKT_BOX::MakeButton(QWidget* parent, const char* name, const QStri
 }
 
 void TFKT_BOX::FormCreate() {
-    plugin::FormCreateHook(this, true);
     linkOpened_ = false;
 
     FP_help = new gui::Panel(this);
@@ -163,6 +164,8 @@ void TFKT_BOX::FormCreate() {
     image1->setGeometry(5, 5, 24, 24);
     gui::Panel* questionButtons = Pquestion->findChild<gui::Panel*>();
     gui::Panel* messageButtons = Pmsg->findChild<gui::Panel*>();
+    questionButtons->setObjectName(QStringLiteral("PquestionButtons"));
+    messageButtons->setObjectName(QStringLiteral("PmsgButtons"));
     FB_OK = MakeButton(questionButtons, "FB_OK", QStringLiteral("Ja"), {8, 4, 77, 25});
     FB_BREAK1 = MakeButton(questionButtons, "FB_BREAK1", QStringLiteral("Nein"), {91, 4, 77, 25});
     FBhelpQ = MakeButton(Pquestion, "FBhelpQ", QStringLiteral("Hilfe"), {93, 4, 94, 25});
@@ -204,7 +207,9 @@ void TFKT_BOX::FormCreate() {
     FBhelpQ->OnClick = [this](TFlatButton* b) { FBhelpQClick(b); };
     FBhelpS->OnClick = [this](TFlatButton* b) { FBhelpQClick(b); };
 
-    // After the skin, so that it never recolours the button panels.
+    // The hook runs once the box's panels and buttons exist, so that a skin reaches them too; the button
+    // panels take the face colour after it, so that the skin never recolours them.
+    plugin::FormCreateHook(this, true);
     Pmsg->SetColor(gui::clBtnFace);
     Pquestion->SetColor(gui::clBtnFace);
     questionButtons->SetColor(gui::clBtnFace);

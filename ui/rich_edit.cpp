@@ -15,6 +15,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/stream.h"
+#include "platform/gui/library_class.h"
 #include "ui/rtf_reader.h"
 #include "ui/rtf_text_document.h"
 #include "ui/rtf_writer.h"
@@ -44,6 +45,7 @@ KeyEdit KeyEditOf(QKeyEvent* e) {
 }  // namespace
 
 RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent) {
+    gui::SetLibraryClass(this, "TRichEdit");
     setAcceptRichText(true);
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichEdit::NotifySelection);
     connect(this, &QTextEdit::selectionChanged, this, &RichEdit::NotifySelection);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/gui/color.h"
+#include "platform/gui/library_class.h"
 #include "platform/gui/registry.h"
 #include "ui/flat_speed_button.h"
 #include "ui/rich_toolbar_glyphs.h"
@@ -27,6 +28,7 @@ constexpr const char* kAddonBaseClassNames[] = {"TFCalcBasisClass"};
 }  // namespace
 
 TBxRichToolBar::TBxRichToolBar(QWidget* parent) : QWidget(parent) {
+    gui::SetLibraryClass(this, "TBxRichToolBar");
     setObjectName("BxRichToolBar");
     resize(478, kHeight);
     CreateButtons();

@@ -25,11 +25,16 @@ std::string DirOf(const std::string& file) {
 }
 }  // namespace
 
-std::string ExecutableDir() {
+std::string ExecutablePath() {
     char buf[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return "";
-    return DirOf(std::string(buf, static_cast<size_t>(n)));
+    return std::string(buf, static_cast<size_t>(n));
+}
+
+std::string ExecutableDir() {
+    const std::string exe = ExecutablePath();
+    return exe.empty() ? std::string() : DirOf(exe);
 }
 
 std::string ModuleDirOf(const void* address) {

@@ -17,6 +17,8 @@ std::string WithTrailingBackslash(const std::string& path);
 
 // Directory of the running executable, with a trailing separator ("" when unknown).
 std::string ExecutableDir();
+// Full file name of the running executable ("" when unknown).
+std::string ExecutablePath();
 // Directory of the shared object (or executable) that contains `address`, with a trailing separator.
 std::string ModuleDirOf(const void* address);
 

@@ -6,10 +6,12 @@
 #include <QPainter>
 
 #include "platform/gui/align.h"
+#include "platform/gui/library_class.h"
 
 namespace gui {
 
 Form::Form(QWidget* parent) : QDialog(parent) {
+    SetLibraryClass(this, "TForm");
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     ApplyWindowFlags();
 }

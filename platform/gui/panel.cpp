@@ -4,10 +4,12 @@
 
 #include "platform/gui/align.h"
 #include "platform/gui/canvas.h"
+#include "platform/gui/library_class.h"
 
 namespace gui {
 
 Panel::Panel(QWidget* parent) : QWidget(parent) {
+    SetLibraryClass(this, "TPanel");
     setAutoFillBackground(false);
 }
 
