@@ -1,6 +1,7 @@
-// The exchange path of one call with a full area: copy the area in, parse the table, decompress the order
-// lines, compress them again, serialise the table, clear the area and copy the text in. Baseline: zlib's
-// own inflate plus deflate of the same payload.
+// The exchange path of one call with a full area: read the table from the area, decompress the order
+// lines, compress them again, write the table's text back and clear the rest of the area. Baseline: zlib's
+// own inflate plus deflate of the same payload. The uncompressed path (a host without "CANCOMPRESS", the
+// largest order that fits) is measured against a plain copy of the area out and back in.
 #include <sys/resource.h>
 #include <zlib.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 
 #include "bench/ratio_main.h"
+#include "platform/core/memory_mapped_file_stream.h"
 #include "plugin/calc_basis.h"
 #include "plugin/param_table_text.h"
 #include "plugin/payload_compression.h"
@@ -37,19 +39,39 @@ std::string OrderLines(int count) {
     return s;
 }
 
+// The area text a host writes: its parameters and the order lines in "DATA".
+std::string AreaText(const std::string& payload, bool compressed) {
+    plugin::ParamTable t;
+    for (auto [k, v] : {std::pair{"Netto", "1"}, {"CPSTEUERHIGH", "19"}})
+        t.AddRow(plugin::ParamRow{k, std::nullopt, v});
+    if (compressed) t.AddRow(plugin::ParamRow{"CANCOMPRESS", std::nullopt, "1"});
+    t.AddRow(plugin::ParamRow{"DATA", payload, std::nullopt});
+    return plugin::ParamTableToText(t);
+}
+
+// The most order lines whose uncompressed area text, with the module's reply, still fits the area.
+int LargestUncompressedOrder() {
+    int low = 0, high = 20000;
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (AreaText(OrderLines(mid), false).size() + 200 <= static_cast<size_t>(plugin::kExchangeSize))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low;
+}
+
 struct Fixture {
     std::string lines = OrderLines(20000);
     std::string compressed;
     std::string areaText;
+    std::string plainAreaText = AreaText(OrderLines(LargestUncompressedOrder()), false);
     Fixture() {
         core::MemoryStream src(lines), dst;
         plugin::CompressStream(src, dst);
         compressed = dst.Bytes();
-        plugin::ParamTable t;
-        for (auto [k, v] : {std::pair{"Netto", "1"}, {"CANCOMPRESS", "1"}, {"CPSTEUERHIGH", "19"}})
-            t.AddRow(plugin::ParamRow{k, std::nullopt, v});
-        t.AddRow(plugin::ParamRow{"DATA", compressed, std::nullopt});
-        areaText = plugin::ParamTableToText(t);
+        areaText = AreaText(compressed, true);
     }
 };
 
@@ -89,13 +111,14 @@ class Frame : public plugin::TFCalcBasisClass {
     void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
 };
 
-template <typename FrameType>
+template <typename FrameType, bool Compressed = true>
 void BM_ModuleExchange(benchmark::State& state) {
     testing_support::ShmArea area(plugin::kExchangeSize);
+    const std::string& text = Compressed ? Data().areaText : Data().plainAreaText;
     double faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        area.Fill(Data().areaText);
+        area.Fill(text);
         auto frame = plugin::TFCalcBasisClass::Create<FrameType>();
         const double faultsBefore = PageFaults();
         state.ResumeTiming();
@@ -106,7 +129,7 @@ void BM_ModuleExchange(benchmark::State& state) {
         frame.reset();
         faults += PageFaults() - faultsBefore;
     }
-    state.counters["area_text_bytes"] = static_cast<double>(Data().areaText.size());
+    state.counters["area_text_bytes"] = static_cast<double>(text.size());
     state.counters["faults_per_call"] = faults / static_cast<double>(state.iterations());
 }
 
@@ -130,16 +153,56 @@ void BM_ZlibBaseline(benchmark::State& state) {
         (PageFaults() - faultsBefore) / static_cast<double>(state.iterations());
 }
 
+// Baseline of the uncompressed path: the area opened by its name as each call does, copied out of the
+// shared memory and back in, closed.
+void BM_AreaCopyBaseline(benchmark::State& state) {
+    testing_support::ShmArea area(plugin::kExchangeSize, Data().plainAreaText);
+    std::string copy(static_cast<size_t>(plugin::kExchangeSize), '\0');
+    const double faultsBefore = PageFaults();
+    for (auto _ : state) {
+        core::TMemoryMappedFileStream view(area.Name(), plugin::kExchangeSize, 2);
+        view.ReadBuffer(copy.data(), plugin::kExchangeSize);
+        benchmark::DoNotOptimize(copy.data());
+        view.SetPosition(0);
+        view.WriteBuffer(copy.data(), plugin::kExchangeSize);
+        benchmark::ClobberMemory();
+    }
+    state.counters["faults_per_call"] =
+        (PageFaults() - faultsBefore) / static_cast<double>(state.iterations());
+}
+
+// The same copy with the mapping held open across calls: what the copy alone costs, for comparison.
+void BM_AreaCopyMappedOnce(benchmark::State& state) {
+    testing_support::ShmArea area(plugin::kExchangeSize, Data().plainAreaText);
+    core::TMemoryMappedFileStream view(area.Name(), plugin::kExchangeSize, 2);
+    std::string copy(static_cast<size_t>(plugin::kExchangeSize), '\0');
+    for (auto _ : state) {
+        view.SetPosition(0);
+        view.ReadBuffer(copy.data(), plugin::kExchangeSize);
+        benchmark::DoNotOptimize(copy.data());
+        view.SetPosition(0);
+        view.WriteBuffer(copy.data(), plugin::kExchangeSize);
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(BM_ModuleExchange<PassThroughFrame>)->Name("BM_ModuleExchange")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModuleExchange<Frame>)->Name("BM_ModuleExchangeWithGrid")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModuleExchange<PassThroughFrame, false>)
+    ->Name("BM_ModuleExchangeUncompressed")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaCopyBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaCopyMappedOnce)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    return bench::RunWithRatios(
-        argc, argv,
-        {{"BM_ModuleExchange", "BM_ZlibBaseline"}, {"BM_ModuleExchangeWithGrid", "BM_ZlibBaseline"}});
+    return bench::RunWithRatios(argc, argv,
+                                {{"BM_ModuleExchange", "BM_ZlibBaseline"},
+                                 {"BM_ModuleExchangeWithGrid", "BM_ZlibBaseline"},
+                                 {"BM_ModuleExchangeUncompressed", "BM_AreaCopyBaseline"},
+                                 {"BM_ModuleExchangeUncompressed", "BM_AreaCopyMappedOnce"}});
 }

@@ -4,28 +4,41 @@
 #include <cstdint>
 #include <cstring>
 
+#include "plugin/text_kernels.h"
+
 namespace plugin {
 
 namespace {
 
 // Collects characters in a small block and appends the block to the string when it is full: the string
-// grows in large steps, and nothing is written twice.
+// grows in large steps, and the loops that fill the block need no checks of their own.
 class BlockAppender {
   public:
+    static constexpr size_t kBlock = 8192;
+
     explicit BlockAppender(std::string& out) : out_(out) {}
     ~BlockAppender() { Flush(); }
     BlockAppender(const BlockAppender&) = delete;
     BlockAppender& operator=(const BlockAppender&) = delete;
 
-    // Room for at least n more characters without a flush in between.
+    // Room for n (at most kBlock) more characters.
     char* Room(size_t n) {
-        if (used_ + n > sizeof block_) Flush();
+        if (used_ + n > kBlock) Flush();
         return block_ + used_;
     }
     void Commit(size_t n) { used_ += n; }
     void Put(char c) {
         *Room(1) = c;
         ++used_;
+    }
+    void Append(std::string_view text) {
+        if (used_ + text.size() > kBlock) {
+            Flush();
+            out_.append(text);
+            return;
+        }
+        std::memcpy(block_ + used_, text.data(), text.size());
+        used_ += text.size();
     }
     void Flush() {
         out_.append(block_, used_);
@@ -34,7 +47,7 @@ class BlockAppender {
 
   private:
     std::string& out_;
-    char block_[8192];
+    char block_[kBlock];
     size_t used_ = 0;
 };
 
@@ -42,16 +55,16 @@ char Sixes(uint32_t bits) {
     return static_cast<char>((bits & 63) + 32);
 }
 
-// Writes the four characters of three bytes, each '"' twice when asked; returns how many were written.
-size_t EncodeTriple(const unsigned char* b, char* to, bool doubleQuotes) {
-    const uint32_t bits = b[0] | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16);
-    size_t n = 0;
-    for (int shift = 0; shift < 24; shift += 6) {
-        const char c = Sixes(bits >> shift);
-        to[n++] = c;
-        if (doubleQuotes && c == '"') to[n++] = c;
+// Appends characters, each '"' twice when asked.
+void AppendChars(BlockAppender& to, std::string_view chars, bool doubleQuotes) {
+    while (doubleQuotes && !chars.empty()) {
+        const size_t quote = chars.find('"');
+        if (quote == std::string_view::npos) break;
+        to.Append(chars.substr(0, quote + 1));
+        to.Put('"');
+        chars.remove_prefix(quote + 1);
     }
-    return n;
+    to.Append(chars);
 }
 
 // The bit reader behind decoding: six bits in per character, a byte out per eight.
@@ -61,27 +74,19 @@ class SixBitDecoder {
     // Decodes plain characters (no doubled quotes among them).
     void Feed(std::string_view text) {
         size_t i = 0;
-        // At most three characters bring the pending bits back to none.
+        // At most three characters bring the pending bits back to none; then whole groups of four.
         for (; i < text.size() && count_ != 0; ++i) FeedOne(text[i]);
-        i += FeedWholeGroups(text.substr(i));
+        while (text.size() - i >= 4) {
+            const size_t groups = std::min((text.size() - i) / 4, BlockAppender::kBlock / 3);
+            auto* bytes = reinterpret_cast<unsigned char*>(out_.Room(3 * groups));
+            kernels::DecodeSixBitGroups(text.data() + i, groups, bytes);
+            out_.Commit(3 * groups);
+            i += 4 * groups;
+        }
         for (; i < text.size(); ++i) FeedOne(text[i]);
     }
 
   private:
-    // Four characters make three bytes when no bits are pending; returns how many characters were used.
-    size_t FeedWholeGroups(std::string_view text) {
-        size_t i = 0;
-        for (; i + 4 <= text.size(); i += 4) {
-            uint32_t bits = 0;
-            for (int k = 0; k < 4; ++k) bits |= static_cast<uint32_t>((text[i + k] - 32) & 63) << (6 * k);
-            char* to = out_.Room(3);
-            to[0] = static_cast<char>(bits & 0xFF);
-            to[1] = static_cast<char>((bits >> 8) & 0xFF);
-            to[2] = static_cast<char>(bits >> 16);
-            out_.Commit(3);
-        }
-        return i;
-    }
     void FeedOne(char c) {
         bits_ |= static_cast<uint32_t>((c - 32) & 63) << count_;
         count_ += 6;
@@ -102,18 +107,21 @@ class SixBitDecoder {
 void AppendBinaryText(std::string& out, std::string_view bytes, bool doubleQuotes) {
     BlockAppender to(out);
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t whole = bytes.size() / 3 * 3;
-    for (size_t i = 0; i < whole; i += 3) to.Commit(EncodeTriple(b + i, to.Room(8), doubleQuotes));
-    // One byte left makes two characters (6 + 2 bits), two make three (6 + 6 + 4).
-    const size_t rest = bytes.size() - whole;
-    if (rest == 0) return;
-    const unsigned char last[3] = {b[whole], static_cast<unsigned char>(rest == 2 ? b[whole + 1] : 0), 0};
-    char chars[4];
-    EncodeTriple(last, chars, false);
-    for (size_t k = 0; k < rest + 1; ++k) {
-        to.Put(chars[k]);
-        if (doubleQuotes && chars[k] == '"') to.Put(chars[k]);
+    const size_t groups = bytes.size() / 3;
+    char chars[4096];
+    for (size_t g = 0; g < groups;) {
+        const size_t n = std::min(groups - g, sizeof chars / 4);
+        kernels::EncodeSixBitGroups(b + 3 * g, n, chars);
+        AppendChars(to, std::string_view(chars, 4 * n), doubleQuotes);
+        g += n;
     }
+    // One byte left makes two characters (6 + 2 bits), two make three (6 + 6 + 4).
+    const size_t rest = bytes.size() - 3 * groups;
+    if (rest == 0) return;
+    uint32_t bits = b[3 * groups];
+    if (rest == 2) bits |= uint32_t{b[3 * groups + 1]} << 8;
+    for (size_t k = 0; k <= rest; ++k) chars[k] = Sixes(bits >> (6 * k));
+    AppendChars(to, std::string_view(chars, rest + 1), doubleQuotes);
 }
 
 void AppendDecodedBinaryText(std::string& out, std::string_view text, bool quoted) {
@@ -122,13 +130,26 @@ void AppendDecodedBinaryText(std::string& out, std::string_view text, bool quote
         decoder.Feed(text);
         return;
     }
-    // Up to and including each quote, then past its double.
+    // The pairs of quotes are made single in a block first, so that the decoder sees long runs.
+    char block[BlockAppender::kBlock];
+    size_t used = 0;
     for (size_t i = 0; i < text.size();) {
         size_t quote = text.find('"', i);
         if (quote == std::string_view::npos) quote = text.size() - 1;
-        decoder.Feed(text.substr(i, quote + 1 - i));
-        i = quote + 2;
+        const size_t n = quote + 1 - i;
+        if (used + n > sizeof block) {
+            decoder.Feed(std::string_view(block, used));
+            used = 0;
+        }
+        if (n > sizeof block) {
+            decoder.Feed(text.substr(i, n));
+        } else {
+            std::memcpy(block + used, text.data() + i, n);
+            used += n;
+        }
+        i = quote + 2;  // past the double
     }
+    decoder.Feed(std::string_view(block, used));
 }
 
 std::string EncodeBinaryText(std::string_view bytes) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/strings.h"
+#include "plugin/text_kernels.h"
 
 namespace plugin {
 
@@ -55,10 +56,10 @@ std::vector<std::string_view> Lines(std::string_view text) {
     std::vector<std::string_view> lines;
     size_t i = 0;
     while (i < text.size()) {
-        size_t start = i;
-        while (i < text.size() && !IsLineEnd(text[i])) ++i;
+        const size_t start = i;
+        i += kernels::FindLineEnd(text.data() + i, text.size() - i);
         if (i > start) lines.push_back(text.substr(start, i - start));
-        while (i < text.size() && IsLineEnd(text[i])) ++i;
+        i += kernels::SkipLineEnds(text.data() + i, text.size() - i);
     }
     return lines;
 }
