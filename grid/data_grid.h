@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "grid/column.h"
+#include "grid/grid_painter.h"
 #include "gridcontrol/string_grid.h"
 #include "platform/core/stream.h"
 
@@ -108,6 +109,11 @@ class TDataGrid : public T_StringGrid {
     // Final: the loader relies on it doing nothing while cell writes are muted.
     void AfterCellWrite(int col, int row, const std::string& fieldName) final;
     bool CanShowEditor() override;
+    // Painting (data_grid_paint.cpp): the whole client area, each cell, and the drag images.
+    void Paint(QPainter& painter, const QRect& dirty) override;
+    void DrawCell(QPainter& painter, int col, int row, const QRect& rect, TGridDrawState state) override;
+    void DrawRowDragImage(QPainter& painter, int row, const QRect& rect) override;
+    void DrawColumnDragImage(QPainter& painter, int col, const QRect& rect) override;
     // Shows a failed save; a plain message box.
     virtual void ShowSaveError(const std::string& text);
 
@@ -123,6 +129,15 @@ class TDataGrid : public T_StringGrid {
     void EmptyRow(int row);
     bool ReadLines(core::Stream& stream);
     void WriteLines(core::Stream& stream);
+    gui::Canvas& PaintCanvas(QPainter& painter);
+    void PaintFocusRect(QPainter& painter);
+    void PaintOutside(QPainter& painter, const TGridMetrics& m);
+    grid::CellLook LookOf(int col, int row, TGridDrawState state);
+    bool AskForceFormat(int col, int row, const std::string& kind, const TColumn& column);
+    void DrawSecondLine(gui::Canvas& canvas, int row, const gui::Rect& r);
+    gui::Font SecondLineFont() const;
+    void DrawScratch(QPainter& target, const QRect& rect,
+                     const std::function<void(gui::Canvas&, const gui::Rect&)>& paint);
 
     std::unique_ptr<TDataGridColumns> columns_;
     int dataGridOptions_ = 0;
@@ -132,4 +147,5 @@ class TDataGrid : public T_StringGrid {
     bool insertingRow_ = false;
     int columnSyncGuard_ = 0;
     int canvasLocks_ = 0;
+    std::unique_ptr<gui::Canvas> paintCanvas_;  // while painting
 };

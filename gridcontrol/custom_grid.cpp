@@ -720,8 +720,9 @@ void T_CustomGrid::PaintCells(QPainter& canvas, const QRect& dirty, int startCol
             x += w + lwH;
         }
         if (useSecondLine_ && row >= FixedRows()) {
+            // Also for a row without room for it yet: painting the second line is what grows the row.
             grid::Rect s = SecondLineBounds(row, false);
-            if (!s.IsEmpty()) DrawCell(canvas, -2, row, ToQRect(s), 0);
+            if (s.Width() > 0) DrawCell(canvas, -2, row, ToQRect(s), 0);
         }
         y += h + lwV;
     }

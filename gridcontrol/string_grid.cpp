@@ -396,7 +396,7 @@ bool T_StringGrid::SetEditText(bool second, int col, int row, const std::string&
 }
 
 void T_StringGrid::DrawCell(QPainter& canvas, int col, int row, const QRect& rect, TGridDrawState state) {
-    if (DefaultDrawing()) {
+    if (DefaultDrawing() && !rect.isEmpty()) {
         canvas.save();
         canvas.setClipRect(rect);
         canvas.setFont(col == -2 ? SecondFont() : font());

@@ -1,0 +1,33 @@
+#include "tools/orderview/order_display.h"
+
+#include "grid/data_grid.h"
+#include "grid/line_amounts.h"
+#include "grid/smart_data_grid_view.h"
+#include "platform/core/stream.h"
+
+namespace orderview {
+
+bool ShowOrder(TFSmartDataGridView& view, const OrderInput& input, bool edit) {
+    TDataGrid& grid = *view.DataGridOrder;
+    grid.SetUseSecondLine(true);
+    core::MemoryStream stream(input.lines);
+    grid.BeginUpdate();
+    bool complete = false;
+    try {
+        complete = grid.LoadFromStream(stream);
+    } catch (...) {
+        grid.EndUpdate(false);
+        throw;
+    }
+    grid.EndUpdate(false);
+    grid::ApplyCurrencyMode(input.secondCurrency, input.net, grid);
+    if (edit) {
+        grid.SetReadOnlyMode(false);
+        grid.SetOptions(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSizing,
+                                     goColSizing, goRowMoving, goColMoving, goEditing});
+    }
+    view.FormResize();
+    return complete;
+}
+
+}  // namespace orderview
