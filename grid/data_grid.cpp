@@ -292,7 +292,7 @@ void TDataGrid::WriteLines(core::Stream& stream) {
 }
 
 void TDataGrid::EmptyRow(int row) {
-    grid::CellObject* object = GetCellObject(0, row);
+    gridcontrol::CellObject* object = GetCellObject(0, row);
     if (object && FreeSecondLineList(object)) SetCellObject(0, row, nullptr);
     for (int c = 0; c < ColCount(); ++c)
         if (!GetCellText(c, row).empty()) SetCellText(c, row, std::string());

@@ -6,7 +6,7 @@
 class QRect;
 class QWidget;
 
-namespace grid {
+namespace gridcontrol {
 
 class CellEditor {
   public:
@@ -19,4 +19,4 @@ class CellEditor {
     virtual void SetTextRect(const QRect& rect) = 0;
 };
 
-}  // namespace grid
+}  // namespace gridcontrol

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace grid {
+namespace gridcontrol {
 
 class StringList;
 
@@ -30,4 +30,4 @@ class StringList : public CellObject {
     std::string text_;
 };
 
-}  // namespace grid
+}  // namespace gridcontrol

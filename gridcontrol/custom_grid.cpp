@@ -12,7 +12,7 @@
 
 namespace {
 
-QRect ToQRect(const grid::Rect& r) {
+QRect ToQRect(const gridcontrol::Rect& r) {
     return QRect(r.Left, r.Top, r.Width(), r.Height());
 }
 
@@ -58,7 +58,7 @@ T_CustomGrid::~T_CustomGrid() {
 
 // The client area is derived from the frame and the scroll bar rather than read from the viewport, whose
 // geometry is only laid out once the control is shown: a hidden grid (the preview's) still lays out right.
-const grid::Geometry& T_CustomGrid::Geo() const {
+const gridcontrol::Geometry& T_CustomGrid::Geo() const {
     QRect client = contentsRect();
     QScrollBar* bar = verticalScrollBar();
     bool barShown = bar->maximum() > bar->minimum();
@@ -104,8 +104,8 @@ void T_CustomGrid::ResetPositions() {
 }
 
 void T_CustomGrid::SetFixedCols(int value) {
-    if (value < 0) grid::RaiseGridError(grid::kIndexOutOfRange);
-    if (value >= ColCount()) grid::RaiseGridError(grid::kFixedColsTooLarge);
+    if (value < 0) gridcontrol::RaiseGridError(gridcontrol::kIndexOutOfRange);
+    if (value >= ColCount()) gridcontrol::RaiseGridError(gridcontrol::kFixedColsTooLarge);
     geo_.Cols().SetFixed(value);
     ResetPositions();
     UpdateScrollRange();
@@ -113,8 +113,8 @@ void T_CustomGrid::SetFixedCols(int value) {
 }
 
 void T_CustomGrid::SetFixedRows(int value) {
-    if (value < 0) grid::RaiseGridError(grid::kIndexOutOfRange);
-    if (value >= RowCount()) grid::RaiseGridError(grid::kFixedRowsTooLarge);
+    if (value < 0) gridcontrol::RaiseGridError(gridcontrol::kIndexOutOfRange);
+    if (value >= RowCount()) gridcontrol::RaiseGridError(gridcontrol::kFixedRowsTooLarge);
     geo_.Rows().SetFixed(value);
     ResetPositions();
     UpdateScrollRange();
@@ -126,7 +126,7 @@ void T_CustomGrid::ApplyResize(int cols, int rows) {
     geo_.Rows().SetCount(rows);
     if (FixedCols() >= cols) geo_.Cols().SetFixed(cols - 1);
     if (FixedRows() >= rows) geo_.Rows().SetFixed(rows - 1);
-    grid::CellCoord& tl = geo_.TopLeft;
+    gridcontrol::CellCoord& tl = geo_.TopLeft;
     tl.Col = std::clamp(tl.Col, FixedCols(), cols - 1);
     tl.Row = std::clamp(tl.Row, FixedRows(), rows - 1);
     if (current_.Col >= cols || current_.Row >= rows)
@@ -138,7 +138,7 @@ void T_CustomGrid::ApplyResize(int cols, int rows) {
 
 void T_CustomGrid::ResizeGrid(int cols, int rows) {
     const int oldCols = ColCount(), oldRows = RowCount();
-    const grid::CellCoord oldTopLeft = geo_.TopLeft;
+    const gridcontrol::CellCoord oldTopLeft = geo_.TopLeft;
     const int oldLastCol = ComputeMetrics().Horz.LastFullVisible;
     const int oldLastRow = ComputeMetrics().Vert.LastFullVisible;
     try {
@@ -153,7 +153,7 @@ void T_CustomGrid::ResizeGrid(int cols, int rows) {
     } else {
         TGridMetrics m = ComputeMetrics();
         // Only the area from the earlier of the old and new last visible cells to the edge changes.
-        grid::Rect r = CellBounds(std::min(oldLastCol, m.Horz.LastFullVisible), FixedRows());
+        gridcontrol::Rect r = CellBounds(std::min(oldLastCol, m.Horz.LastFullVisible), FixedRows());
         viewport()->update(QRect(r.Left, 0, width(), height()));
         r = CellBounds(FixedCols(), std::min(oldLastRow, m.Vert.LastFullVisible));
         viewport()->update(QRect(0, r.Top, width(), height()));
@@ -178,7 +178,7 @@ void T_CustomGrid::SetDefaultRowHeight(int value) {
 }
 
 void T_CustomGrid::SetColWidth(int i, int width) {
-    if (i < 0 || i >= ColCount()) grid::RaiseGridError(grid::kIndexOutOfRange);
+    if (i < 0 || i >= ColCount()) gridcontrol::RaiseGridError(gridcontrol::kIndexOutOfRange);
     bool changed = geo_.Cols().Get(i) != width;
     geo_.Cols().Set(i, width);
     if (!changed) return;
@@ -188,7 +188,7 @@ void T_CustomGrid::SetColWidth(int i, int width) {
 
 void T_CustomGrid::SetRowHeight(int i, int height) {
     height = std::min(std::max(height, DefaultRowHeight()), kMaxRowHeight);
-    if (i < 0 || i >= RowCount()) grid::RaiseGridError(grid::kIndexOutOfRange);
+    if (i < 0 || i >= RowCount()) gridcontrol::RaiseGridError(gridcontrol::kIndexOutOfRange);
     bool changed = geo_.Rows().Get(i) != height;
     geo_.Rows().Set(i, height);
     if (!changed) return;
@@ -279,17 +279,17 @@ void T_CustomGrid::SetRightEndSecond(int value) {
 
 // ---- cursor ----------------------------------------------------------------------------------------
 
-grid::Rect T_CustomGrid::Selection() const {
+gridcontrol::Rect T_CustomGrid::Selection() const {
     return {std::min(current_.Col, anchor_.Col), std::min(current_.Row, anchor_.Row),
             std::max(current_.Col, anchor_.Col), std::max(current_.Row, anchor_.Row)};
 }
 
 bool T_CustomGrid::IsSelected(int col, int row) const {
-    grid::Rect s = Selection();
+    gridcontrol::Rect s = Selection();
     return col >= s.Left && col <= s.Right && row >= s.Top && row <= s.Bottom;
 }
 
-void T_CustomGrid::InvalidateSelectionChange(const grid::Rect& before, const grid::Rect& after) {
+void T_CustomGrid::InvalidateSelectionChange(const gridcontrol::Rect& before, const gridcontrol::Rect& after) {
     if (before == after) return;
     InvalidateRect(RangeBounds(before.Left, before.Top, before.Right, before.Bottom, true));
     InvalidateRect(RangeBounds(after.Left, after.Top, after.Right, after.Bottom, true));
@@ -299,9 +299,9 @@ void T_CustomGrid::MoveCursor(bool second, int col, int row, bool moveAnchor, bo
     const int oldRow = current_.Row;
     if (OnBeforeRowChange) OnBeforeRowChange(this, oldRow, row);
     if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount())
-        grid::RaiseGridError(grid::kIndexOutOfRange);
+        gridcontrol::RaiseGridError(gridcontrol::kIndexOutOfRange);
     if (SelectCell(second, col, row)) {
-        const grid::Rect oldSel = Selection();
+        const gridcontrol::Rect oldSel = Selection();
         const TCellPos oldCur = current_;
         current_ = TCellPos{col, row, second};
         HideEditor();
@@ -338,7 +338,7 @@ void T_CustomGrid::ScrollIntoView(const TCellPos& pos) {
 }
 
 void T_CustomGrid::ScrollTo(int col, int row) {
-    const grid::CellCoord old = geo_.TopLeft;
+    const gridcontrol::CellCoord old = geo_.TopLeft;
     if (old.Col == col && old.Row == row) return;
     const TGridMetrics m = ComputeMetrics();
     const int dx = Geo().DistanceBetween(false, old.Col, col) * (col > old.Col ? 1 : -1);
@@ -357,7 +357,7 @@ void T_CustomGrid::ScrollTo(int col, int row) {
                                            : QRect(m.Horz.FixedEnd, 0, bodyW, m.Vert.Extent));
     }
     if (Options().Contains(goRowSelect)) {
-        grid::Rect s = Selection();
+        gridcontrol::Rect s = Selection();
         InvalidateRect(RangeBounds(s.Left, s.Top, s.Right, s.Bottom, true));
     }
     TopLeftChanged();
@@ -365,7 +365,7 @@ void T_CustomGrid::ScrollTo(int col, int row) {
 
 void T_CustomGrid::ScrollByCode(bool vertical, TScrollCode code, int position) {
     if (isVisible() && (focusPolicy() & Qt::TabFocus) && isEnabled()) setFocus();
-    const grid::Geometry& g = Geo();
+    const gridcontrol::Geometry& g = Geo();
     int target = g.ScrollTarget(vertical, code, position);
     if (vertical)
         ScrollTo(LeftCol(), target);
@@ -432,7 +432,7 @@ void T_CustomGrid::scrollContentsBy(int, int) {}
 
 // ---- repaint requests ------------------------------------------------------------------------------
 
-void T_CustomGrid::InvalidateRect(const grid::Rect& r) {
+void T_CustomGrid::InvalidateRect(const gridcontrol::Rect& r) {
     if (!r.IsEmpty()) viewport()->update(ToQRect(r));
 }
 
@@ -459,7 +459,7 @@ void T_CustomGrid::FitColumns(int index, bool after) {
     HideEditor();
     fitting_ = true;
     try {
-        grid::FitInput in;
+        gridcontrol::FitInput in;
         for (int i = 0; i < ColCount(); ++i) in.Widths.push_back(GetColWidth(i));
         in.FixedCols = FixedCols();
         in.Index = index;
@@ -468,7 +468,7 @@ void T_CustomGrid::FitColumns(int index, bool after) {
         in.ScrollBarActive = verticalScrollBar()->maximum() > verticalScrollBar()->minimum();
         in.ScrollBarWidth = ScrollBarWidth();
         in.LineWidth = Geo().HorzLineWidth();
-        std::vector<int> widths = grid::FitColumnWidths(in);
+        std::vector<int> widths = gridcontrol::FitColumnWidths(in);
         for (int i = 0; i < ColCount(); ++i)
             if (widths[i] != in.Widths[i]) SetColWidth(i, widths[i]);
     } catch (...) {
@@ -482,12 +482,12 @@ void T_CustomGrid::FitColumns(int index, bool after) {
 void T_CustomGrid::MoveColumn(int from, int to) {
     if (from == to) return;
     if (from < 0 || to < 0 || from >= ColCount() || to >= ColCount())
-        grid::RaiseGridError(grid::kIndexOutOfRange);
+        gridcontrol::RaiseGridError(gridcontrol::kIndexOutOfRange);
     geo_.Cols().Move(from, to);
-    current_.Col = grid::MovedIndex(current_.Col, from, to);
-    anchor_.Col = grid::MovedIndex(anchor_.Col, from, to);
-    if (editCell_.Col >= 0) editCell_.Col = grid::MovedIndex(editCell_.Col, from, to);
-    grid::Rect band = RangeBounds(std::min(from, to), 0, std::max(from, to), RowCount() - 1, true);
+    current_.Col = gridcontrol::MovedIndex(current_.Col, from, to);
+    anchor_.Col = gridcontrol::MovedIndex(anchor_.Col, from, to);
+    if (editCell_.Col >= 0) editCell_.Col = gridcontrol::MovedIndex(editCell_.Col, from, to);
+    gridcontrol::Rect band = RangeBounds(std::min(from, to), 0, std::max(from, to), RowCount() - 1, true);
     InvalidateRect({band.Left, 0, band.Right, Geo().ClientHeight});
     ColumnMoved(from, to);
     if (geo_.Cols().HasList()) ColWidthsChanged();
@@ -497,11 +497,11 @@ void T_CustomGrid::MoveColumn(int from, int to) {
 void T_CustomGrid::MoveRow(int from, int to) {
     if (from == to) return;
     if (from < 0 || to < 0 || from >= RowCount() || to >= RowCount())
-        grid::RaiseGridError(grid::kIndexOutOfRange);
+        gridcontrol::RaiseGridError(gridcontrol::kIndexOutOfRange);
     geo_.Rows().Move(from, to);
-    current_.Row = grid::MovedIndex(current_.Row, from, to);
-    anchor_.Row = grid::MovedIndex(anchor_.Row, from, to);
-    if (editCell_.Row >= 0) editCell_.Row = grid::MovedIndex(editCell_.Row, from, to);
+    current_.Row = gridcontrol::MovedIndex(current_.Row, from, to);
+    anchor_.Row = gridcontrol::MovedIndex(anchor_.Row, from, to);
+    if (editCell_.Row >= 0) editCell_.Row = gridcontrol::MovedIndex(editCell_.Row, from, to);
     RowMoved(from, to);
     if (geo_.Rows().HasList()) RowHeightsChanged();
     MoveCursor(SecondLineEdit, current_.Col, current_.Row, true, true);
@@ -524,7 +524,7 @@ void T_CustomGrid::DeleteRow(int i) {
 void T_CustomGrid::ShowEditor() {
     if (!CanShowEditor()) return;
     if (editorShowing_) HideEditor();
-    grid::CellEditor* editor = nullptr;
+    gridcontrol::CellEditor* editor = nullptr;
     bool ok = false;
     bool second = SecondLineEdit;
     GetCellEditor(second, editor, ok);
@@ -536,15 +536,15 @@ void T_CustomGrid::ShowEditor() {
     PlaceEditor(editor, SecondLineEdit, true, CellBounds(Col(), Row()));
 }
 
-void T_CustomGrid::PlaceEditor(grid::CellEditor* editor, bool second, bool update,
-                               const grid::Rect& cellRect) {
+void T_CustomGrid::PlaceEditor(gridcontrol::CellEditor* editor, bool second, bool update,
+                               const gridcontrol::Rect& cellRect) {
     QWidget* w = editor ? editor->EditorWidget() : nullptr;
     if (!w) return;
     if (cellRect.IsEmpty()) {
         w->hide();
         return;
     }
-    grid::Rect r = cellRect;
+    gridcontrol::Rect r = cellRect;
     if (second)
         r = SecondLineBounds(Row(), true);
     else
@@ -590,7 +590,7 @@ std::string T_CustomGrid::GetEditFormat() {
 }
 void T_CustomGrid::BeforeCellWrite(int, int, std::string&) {}
 
-void T_CustomGrid::GetCellEditor(bool&, grid::CellEditor*& editor, bool& ok) {
+void T_CustomGrid::GetCellEditor(bool&, gridcontrol::CellEditor*& editor, bool& ok) {
     editor = nullptr;
     ok = false;
 }
@@ -604,13 +604,13 @@ void T_CustomGrid::AfterCellWrite(int col, int row, const std::string& fieldName
     if (OnAfterCellWrite) OnAfterCellWrite(this, col, row, fieldName);
 }
 
-grid::SizingHit T_CustomGrid::HitTestSizing(int x, int y) {
+gridcontrol::SizingHit T_CustomGrid::HitTestSizing(int x, int y) {
     TGridOptions o = Options();
     if (!o.Contains(goRowSizing) && !o.Contains(goColSizing)) return {};
-    const grid::Geometry& g = Geo();
+    const gridcontrol::Geometry& g = Geo();
     const TGridMetrics m = g.ComputeMetrics();
     if (isRightToLeft()) x = m.Horz.Extent - x - 1;
-    auto test = [&](const TAxisMetrics& a, const grid::AxisSizes& s, int coord, TGridMode mode) {
+    auto test = [&](const TAxisMetrics& a, const gridcontrol::AxisSizes& s, int coord, TGridMode mode) {
         const int zone = std::max(a.LineWidth, 7);
         const int back = a.LineWidth < 7 ? (7 - a.LineWidth) / 2 : 0;
         int line = a.FixedEnd;
@@ -619,10 +619,10 @@ grid::SizingHit T_CustomGrid::HitTestSizing(int x, int y) {
             bool cut = line > a.Extent;
             int pos = cut ? a.Extent : line - a.LineWidth;
             if (s.Get(i) >= 0 && coord >= pos - back && coord < pos - back + zone)
-                return grid::SizingHit{mode, i, pos, pos - coord};
+                return gridcontrol::SizingHit{mode, i, pos, pos - coord};
             if (cut) break;
         }
-        return grid::SizingHit{};
+        return gridcontrol::SizingHit{};
     };
     if (x > m.Horz.FixedEnd && y < m.Vert.FixedEnd && o.Contains(goColSizing))
         return test(m.Horz, g.Cols(), x, TGridMode::ColSizing);
@@ -686,7 +686,7 @@ void T_CustomGrid::SetMode(TGridMode mode, int index, int position, int offset) 
     viewport()->update();
 }
 
-void T_CustomGrid::SetMove(grid::MoveKind kind, int origin, int target, grid::MoveKind indicator) {
+void T_CustomGrid::SetMove(gridcontrol::MoveKind kind, int origin, int target, gridcontrol::MoveKind indicator) {
     moveKind_ = kind;
     moveOrigin_ = origin;
     moveTarget_ = target;
@@ -714,14 +714,14 @@ void T_CustomGrid::PaintCells(QPainter& canvas, const QRect& dirty, int startCol
             if (isRightToLeft()) cell.moveLeft(geo_.ClientWidth - x - w);
             if (cell.intersects(dirty)) {
                 TGridDrawState state = areaState | (IsSelected(col, row) ? gdSelected : 0);
-                if (defaultDrawing_) grid::PaintCellBackground(canvas, cell, state, color, palette());
+                if (defaultDrawing_) gridcontrol::PaintCellBackground(canvas, cell, state, color, palette());
                 DrawCell(canvas, col, row, cell, state);
             }
             x += w + lwH;
         }
         if (useSecondLine_ && row >= FixedRows()) {
             // Also for a row without room for it yet: painting the second line is what grows the row.
-            grid::Rect s = SecondLineBounds(row, false);
+            gridcontrol::Rect s = SecondLineBounds(row, false);
             if (s.Width() > 0) DrawCell(canvas, -2, row, ToQRect(s), 0);
         }
         y += h + lwV;
@@ -732,7 +732,7 @@ void T_CustomGrid::Paint(QPainter& canvas, const QRect& dirty) {
     const TGridMetrics m = ComputeMetrics();
     const QColor fixed = gui::ToQColor(fixedColor_);
     const QColor body = palette().color(QPalette::Base);
-    grid::PaintGridBackground(canvas, dirty, QRect(0, 0, m.Horz.GridEnd, m.Vert.GridEnd), body,
+    gridcontrol::PaintGridBackground(canvas, dirty, QRect(0, 0, m.Horz.GridEnd, m.Vert.GridEnd), body,
                               palette().color(QPalette::Mid));
     const QPoint fixedEnd(m.Horz.FixedEnd, m.Vert.FixedEnd), gridEnd(m.Horz.GridEnd, m.Vert.GridEnd);
     PaintCells(canvas, dirty, 0, FixedCols(), 0, FixedRows(), {0, 0}, fixedEnd, fixed, gdFixed);
@@ -746,15 +746,15 @@ void T_CustomGrid::Paint(QPainter& canvas, const QRect& dirty) {
 
 void T_CustomGrid::PaintOverlays(QPainter& canvas, const TGridMetrics& m) {
     if (mode_ != TGridMode::Normal)
-        grid::PaintSizingLine(canvas, mode_ == TGridMode::ColSizing, sizingPos_,
+        gridcontrol::PaintSizingLine(canvas, mode_ == TGridMode::ColSizing, sizingPos_,
                               mode_ == TGridMode::ColSizing ? m.Vert.Extent : m.Horz.Extent);
-    if (indicatorKind_ == grid::MoveKind::None || moveTarget_ < 0) return;
-    if (indicatorKind_ == grid::MoveKind::Column) {
-        grid::Rect r = CellBounds(moveTarget_, 0);
-        grid::PaintMoveIndicator(canvas, true, ToQRect(r), moveOrigin_ < moveTarget_);
+    if (indicatorKind_ == gridcontrol::MoveKind::None || moveTarget_ < 0) return;
+    if (indicatorKind_ == gridcontrol::MoveKind::Column) {
+        gridcontrol::Rect r = CellBounds(moveTarget_, 0);
+        gridcontrol::PaintMoveIndicator(canvas, true, ToQRect(r), moveOrigin_ < moveTarget_);
     } else {
-        grid::Rect r = RangeBounds(0, moveTarget_, FixedCols() > 1 ? 1 : 0, moveTarget_, false);
-        grid::PaintMoveIndicator(canvas, false, ToQRect(r), false);
+        gridcontrol::Rect r = RangeBounds(0, moveTarget_, FixedCols() > 1 ? 1 : 0, moveTarget_, false);
+        gridcontrol::PaintMoveIndicator(canvas, false, ToQRect(r), false);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // T_CustomGrid: the grid control. Fixed header rows and columns, a scrollable body with a vertical scroll
 // bar only, a current cell without range selection, an optional second text line per row, and the
-// hosting of one in-place editor over the current cell. Every pixel position comes from grid::Geometry;
+// hosting of one in-place editor over the current cell. Every pixel position comes from gridcontrol::Geometry;
 // the control adds the window, repaint requests and the overridable hooks of the grid family.
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -18,7 +18,7 @@
 
 class QPainter;
 
-namespace grid {
+namespace gridcontrol {
 
 // Result of the sizing hit test: which line the pointer is on.
 struct SizingHit {
@@ -31,7 +31,7 @@ struct SizingHit {
 // Kind of a row or column move in progress, and of the move indicator.
 enum class MoveKind { None = 0, Row = 1, Column = 2 };
 
-}  // namespace grid
+}  // namespace gridcontrol
 
 class T_CustomGrid : public QAbstractScrollArea {
     Q_OBJECT
@@ -102,7 +102,7 @@ class T_CustomGrid : public QAbstractScrollArea {
     void SetRow(int value);
     int LeftCol() const { return geo_.TopLeft.Col; }
     int TopRow() const { return geo_.TopLeft.Row; }
-    grid::Rect Selection() const;
+    gridcontrol::Rect Selection() const;
 
     void MoveCursor(bool second, int col, int row, bool moveAnchor, bool scrollIntoView);
     void GoToCell(bool second, int col, int row, bool moveAnchor);
@@ -112,24 +112,24 @@ class T_CustomGrid : public QAbstractScrollArea {
     void UpdateScrollRange();
 
     // ---- geometry (client coordinates of the viewport) ----
-    const grid::Geometry& Geo() const;
+    const gridcontrol::Geometry& Geo() const;
     TGridMetrics ComputeMetrics() const { return Geo().ComputeMetrics(); }
-    grid::Rect CellBounds(int col, int row) const { return Geo().CellBounds(col, row); }
-    grid::Rect RangeBounds(int left, int top, int right, int bottom, bool includeLine) const {
+    gridcontrol::Rect CellBounds(int col, int row) const { return Geo().CellBounds(col, row); }
+    gridcontrol::Rect RangeBounds(int left, int top, int right, int bottom, bool includeLine) const {
         return Geo().RangeBounds(left, top, right, bottom, includeLine);
     }
-    grid::CellCoord CellAtPoint(int x, int y) const { return Geo().CellAtPoint(x, y); }
-    grid::Rect SecondLineBounds(int row, bool forEditor) const {
+    gridcontrol::CellCoord CellAtPoint(int x, int y) const { return Geo().CellAtPoint(x, y); }
+    gridcontrol::Rect SecondLineBounds(int row, bool forEditor) const {
         return Geo().SecondLineBounds(row, forEditor, ScrollBarWidth());
     }
-    std::pair<grid::Rect, grid::Rect> SecondLineSideBounds(int row) const {
+    std::pair<gridcontrol::Rect, gridcontrol::Rect> SecondLineSideBounds(int row) const {
         return Geo().SecondLineSideBounds(row);
     }
     int ScrollBarWidth() const;
 
     void InvalidateCell(bool second, int col, int row);
     void InvalidateGrid();
-    void InvalidateRect(const grid::Rect& r);
+    void InvalidateRect(const gridcontrol::Rect& r);
 
     // ---- structure ----
     void FitColumns(int index, bool after);
@@ -145,16 +145,16 @@ class T_CustomGrid : public QAbstractScrollArea {
     void ShowEditor();
     void HideEditor();
     bool EditorShowing() const { return editorShowing_; }
-    grid::CellEditor* ActiveEditor() const { return activeEditor_; }
-    grid::CellCoord EditCell() const { return editCell_; }
+    gridcontrol::CellEditor* ActiveEditor() const { return activeEditor_; }
+    gridcontrol::CellCoord EditCell() const { return editCell_; }
     bool EditorOnSecondLine() const { return editorOnSecond_; }
     // Hands the editor text to SetEditText; true (unchanged) without editor or edit cell.
     bool WriteEditorText();
-    void PlaceEditor(grid::CellEditor* editor, bool second, bool update, const grid::Rect& cellRect);
+    void PlaceEditor(gridcontrol::CellEditor* editor, bool second, bool update, const gridcontrol::Rect& cellRect);
 
     // ---- interaction state used by sizing and moving ----
     TGridMode Mode() const { return mode_; }
-    grid::MoveKind MoveInProgress() const { return moveKind_; }
+    gridcontrol::MoveKind MoveInProgress() const { return moveKind_; }
     int MoveOrigin() const { return moveOrigin_; }
     int MoveTarget() const { return moveTarget_; }
     int MouseDownX() const { return mouseDownX_; }
@@ -192,10 +192,10 @@ class T_CustomGrid : public QAbstractScrollArea {
     virtual void DrawRowDragImage(QPainter& canvas, int row, const QRect& rect);
     virtual std::string GetEditFormat();
     virtual void BeforeCellWrite(int col, int row, std::string& text);
-    virtual void GetCellEditor(bool& secondLine, grid::CellEditor*& editor, bool& ok);
+    virtual void GetCellEditor(bool& secondLine, gridcontrol::CellEditor*& editor, bool& ok);
     virtual void AfterCellEdit(int col, int row, bool unchanged, const std::string& fieldName);
     virtual void AfterCellWrite(int col, int row, const std::string& fieldName);
-    virtual grid::SizingHit HitTestSizing(int x, int y);
+    virtual gridcontrol::SizingHit HitTestSizing(int x, int y);
     virtual bool CanShowEditor();
     virtual void DrawCell(QPainter& canvas, int col, int row, const QRect& rect, TGridDrawState state) = 0;
     virtual bool SelectCell(bool second, int col, int row);
@@ -237,7 +237,7 @@ class T_CustomGrid : public QAbstractScrollArea {
 
     // Interaction state for the sizing and moving handlers.
     void SetMode(TGridMode mode, int index = -1, int position = 0, int offset = 0);
-    void SetMove(grid::MoveKind kind, int origin, int target, grid::MoveKind indicator);
+    void SetMove(gridcontrol::MoveKind kind, int origin, int target, gridcontrol::MoveKind indicator);
     void SetMouseDownX(int x) { mouseDownX_ = x; }
 
     // Qt
@@ -250,11 +250,11 @@ class T_CustomGrid : public QAbstractScrollArea {
     void OnVerticalAction(int action);
     void OnVerticalReleased();
     void ApplyResize(int cols, int rows);
-    void InvalidateSelectionChange(const grid::Rect& before, const grid::Rect& after);
+    void InvalidateSelectionChange(const gridcontrol::Rect& before, const gridcontrol::Rect& after);
     void ResetPositions();
     void ApplyBorderStyle();
 
-    mutable grid::Geometry geo_;
+    mutable gridcontrol::Geometry geo_;
     TCellPos current_{1, 1, false};
     TCellPos anchor_{1, 1, false};
     gui::TColor fixedColor_ = gui::clBtnFace;
@@ -269,15 +269,15 @@ class T_CustomGrid : public QAbstractScrollArea {
     int sizingIndex_ = -1;
     int sizingPos_ = 0;
     int sizingOffset_ = 0;
-    grid::MoveKind moveKind_ = grid::MoveKind::None;
-    grid::MoveKind indicatorKind_ = grid::MoveKind::None;
+    gridcontrol::MoveKind moveKind_ = gridcontrol::MoveKind::None;
+    gridcontrol::MoveKind indicatorKind_ = gridcontrol::MoveKind::None;
     int moveOrigin_ = -1;
     int moveTarget_ = -1;
     int mouseDownX_ = 0;
 
-    grid::CellCoord editCell_{-1, -1};
+    gridcontrol::CellCoord editCell_{-1, -1};
     bool editorShowing_ = false;
-    grid::CellEditor* activeEditor_ = nullptr;
+    gridcontrol::CellEditor* activeEditor_ = nullptr;
     bool editorOnSecond_ = false;
 
     bool readOnlyMode_ = false;

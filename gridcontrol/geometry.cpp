@@ -4,7 +4,7 @@
 
 #include "gridcontrol/grid_errors.h"
 
-namespace grid {
+namespace gridcontrol {
 
 // ---- AxisSizes -------------------------------------------------------------------------------------
 
@@ -396,4 +396,4 @@ std::vector<int> FitColumnWidths(const FitInput& in) {
     return st.work;
 }
 
-}  // namespace grid
+}  // namespace gridcontrol

@@ -27,7 +27,7 @@ struct TGridMetrics {
     TAxisMetrics Vert;
 };
 
-namespace grid {
+namespace gridcontrol {
 
 // A rectangle with exclusive right and bottom edges.
 struct Rect {
@@ -163,4 +163,4 @@ int MulDiv(int64_t a, int64_t b, int64_t c);
 // New index of a position when one cell moves from `from` to `to`.
 int MovedIndex(int pos, int from, int to);
 
-}  // namespace grid
+}  // namespace gridcontrol

@@ -7,7 +7,7 @@ class EInvalidGridOperation : public core::Exception {
     using core::Exception::Exception;
 };
 
-namespace grid {
+namespace gridcontrol {
 
 inline constexpr const char* kIndexOutOfRange =
     "Gitterindex au\xDF"
@@ -32,4 +32,4 @@ inline constexpr int32_t kMaxListSize = 134217725;
     throw EInvalidGridOperation(text);
 }
 
-}  // namespace grid
+}  // namespace gridcontrol

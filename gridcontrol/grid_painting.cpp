@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPen>
 
-namespace grid {
+namespace gridcontrol {
 
 void PaintGridBackground(QPainter& painter, const QRect& dirty, const QRect& gridArea, const QColor& body,
                          const QColor& lines) {
@@ -60,4 +60,4 @@ void PaintMoveIndicator(QPainter& painter, bool column, const QRect& cell, bool 
     painter.restore();
 }
 
-}  // namespace grid
+}  // namespace gridcontrol

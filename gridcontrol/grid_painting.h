@@ -11,7 +11,7 @@
 
 class QPainter;
 
-namespace grid {
+namespace gridcontrol {
 
 // Fills the grid area with the line colour (the gaps between cells show as grid lines) and the rest of
 // the dirty area with the body colour.
@@ -29,4 +29,4 @@ void PaintSizingLine(QPainter& painter, bool vertical, int position, int length)
 std::array<QPolygon, 2> MoveIndicatorArrows(bool column, const QRect& cell, bool atEnd);
 void PaintMoveIndicator(QPainter& painter, bool column, const QRect& cell, bool atEnd);
 
-}  // namespace grid
+}  // namespace gridcontrol

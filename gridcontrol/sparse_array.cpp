@@ -3,8 +3,8 @@
 #include "gridcontrol/grid_errors.h"
 #include "platform/core/strings.h"
 
-TSparsePointerArray::TSparsePointerArray(grid::SectionSize size)
-    : shift_(size == grid::SectionSize::Large ? 8 : 4), mask_((1u << shift_) - 1) {}
+TSparsePointerArray::TSparsePointerArray(gridcontrol::SectionSize size)
+    : shift_(size == gridcontrol::SectionSize::Large ? 8 : 4), mask_((1u << shift_) - 1) {}
 
 TSparsePointerArray::~TSparsePointerArray() = default;
 
@@ -13,7 +13,7 @@ void TSparsePointerArray::PutElsewhere(uint32_t index, void* item) {
     uint32_t s = index >> shift_;
     bool present = s < sections_.size() && sections_[s];
     if (!item && (!present || !sections_[s][index & mask_])) return;
-    if (index >= static_cast<uint32_t>(grid::kMaxListSize)) grid::RaiseGridError(grid::kGridTooLarge);
+    if (index >= static_cast<uint32_t>(gridcontrol::kMaxListSize)) gridcontrol::RaiseGridError(gridcontrol::kGridTooLarge);
     if (s >= sections_.size()) sections_.resize(s + 1);
     if (!sections_[s]) sections_[s] = std::make_unique<void*[]>(size_t{1} << shift_);  // zero-filled
     cachedIndex_ = -1;
@@ -53,13 +53,13 @@ int TSparsePointerArray::ForEach(const std::function<int(int, void*)>& visitor) 
 // ---- T_SparseList ----------------------------------------------------------------------------------
 
 void T_SparseList::CheckIndex(int index) {
-    if (index < 0) throw core::EListError(core::Format(grid::kListIndexError, index));
+    if (index < 0) throw core::EListError(core::Format(gridcontrol::kListIndexError, index));
 }
 
 void T_SparseList::Insert(int index, void* item) {
     CheckIndex(index);
-    if (index >= grid::kMaxListSize || count_ >= grid::kMaxListSize)
-        grid::RaiseGridError(grid::kGridTooLarge);
+    if (index >= gridcontrol::kMaxListSize || count_ >= gridcontrol::kMaxListSize)
+        gridcontrol::RaiseGridError(gridcontrol::kGridTooLarge);
     for (int i = count_ - 1; i >= index; --i) array_->Put(static_cast<uint32_t>(i + 1), array_->Get(i));
     array_->Put(static_cast<uint32_t>(index), item);
     count_ = std::max(count_, index) + 1;

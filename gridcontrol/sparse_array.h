@@ -8,15 +8,15 @@
 
 #include "gridcontrol/grid_errors.h"
 
-namespace grid {
+namespace gridcontrol {
 
 enum class SectionSize { Small, Large };  // 16 or 256 entries a section
 
-}  // namespace grid
+}  // namespace gridcontrol
 
 class TSparsePointerArray {
   public:
-    explicit TSparsePointerArray(grid::SectionSize size = grid::SectionSize::Small);
+    explicit TSparsePointerArray(gridcontrol::SectionSize size = gridcontrol::SectionSize::Small);
     ~TSparsePointerArray();
     TSparsePointerArray(const TSparsePointerArray&) = delete;
     TSparsePointerArray& operator=(const TSparsePointerArray&) = delete;
@@ -35,7 +35,7 @@ class TSparsePointerArray {
     void Put(uint32_t index, void* item) {
         const uint32_t s = index >> shift_;
         if (item && s < sections_.size() && sections_[s] &&
-            index < static_cast<uint32_t>(grid::kMaxListSize)) {  // the common case, inline
+            index < static_cast<uint32_t>(gridcontrol::kMaxListSize)) {  // the common case, inline
             cachedIndex_ = -1;
             sections_[s][index & mask_] = item;
             if (static_cast<int>(index) > high_) high_ = static_cast<int>(index);
@@ -62,7 +62,7 @@ class TSparsePointerArray {
 // A list over a sparse array: count is the highest used index + 1.
 class T_SparseList {
   public:
-    explicit T_SparseList(grid::SectionSize size = grid::SectionSize::Small) : size_(size) {}
+    explicit T_SparseList(gridcontrol::SectionSize size = gridcontrol::SectionSize::Small) : size_(size) {}
 
     int Count() const { return count_; }
     void* Get(int index) const {
@@ -85,7 +85,7 @@ class T_SparseList {
 
   private:
     static void CheckIndex(int index);
-    grid::SectionSize size_;
+    gridcontrol::SectionSize size_;
     int count_ = 0;
     std::unique_ptr<TSparsePointerArray> array_ = std::make_unique<TSparsePointerArray>(size_);
 };

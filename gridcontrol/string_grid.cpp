@@ -24,12 +24,12 @@ void T_StringGridStrings::Put(int i, const std::string& text) {
     grid_->SetCellText(CellCol(i), CellRow(i), text);
 }
 
-grid::CellObject* T_StringGridStrings::GetObject(int i) const {
+gridcontrol::CellObject* T_StringGridStrings::GetObject(int i) const {
     if (index_ == 0) return nullptr;
     return grid_->GetCellObject(CellCol(i), CellRow(i));
 }
 
-void T_StringGridStrings::PutObject(int i, grid::CellObject* object) {
+void T_StringGridStrings::PutObject(int i, gridcontrol::CellObject* object) {
     grid_->SetCellObject(CellCol(i), CellRow(i), object);
 }
 
@@ -44,10 +44,10 @@ int T_StringGridStrings::Add(const std::string& text) {
 }
 
 void T_StringGridStrings::Insert(int, const std::string&) {
-    grid::RaiseGridError(grid::kCannotInsertDelete);
+    gridcontrol::RaiseGridError(gridcontrol::kCannotInsertDelete);
 }
 void T_StringGridStrings::Delete(int) {
-    grid::RaiseGridError(grid::kCannotInsertDelete);
+    gridcontrol::RaiseGridError(gridcontrol::kCannotInsertDelete);
 }
 
 void T_StringGridStrings::BeginUpdate() {
@@ -85,7 +85,7 @@ void T_StringGridStrings::Assign(const std::vector<std::string>& source) {
 }
 
 void T_StringGridStrings::ClearCell(int col, int row) {
-    grid::CellObject* object = grid_->GetCellObject(col, row);
+    gridcontrol::CellObject* object = grid_->GetCellObject(col, row);
     if (object) grid_->FreeSecondLineList(object);
     if (object) grid_->SetCellObject(col, row, nullptr);
     if (!grid_->CellTextView(col, row).empty()) grid_->SetCellText(col, row, std::string());
@@ -111,8 +111,8 @@ void T_StringGridStrings::Clear() {
 
 namespace {
 
-grid::SectionSize SectionFor(int count, int threshold) {
-    return count > threshold ? grid::SectionSize::Large : grid::SectionSize::Small;
+gridcontrol::SectionSize SectionFor(int count, int threshold) {
+    return count > threshold ? gridcontrol::SectionSize::Large : gridcontrol::SectionSize::Small;
 }
 
 template <typename T>
@@ -163,8 +163,8 @@ std::string_view T_StringGrid::CellTextView(int col, int row) const {
 }
 
 std::string_view T_StringGrid::SecondLineOf(const T_StringSparseList* cells) {
-    grid::CellObject* object = cells ? cells->GetObject(0) : nullptr;
-    grid::StringList* list = object ? object->AsStringList() : nullptr;
+    gridcontrol::CellObject* object = cells ? cells->GetObject(0) : nullptr;
+    gridcontrol::StringList* list = object ? object->AsStringList() : nullptr;
     return list ? std::string_view(list->Text()) : std::string_view();
 }
 
@@ -179,16 +179,16 @@ size_t T_StringGrid::DelimitedRowBytes() const {
 
 size_t T_StringGrid::SecondLineBytes() const {
     size_t bytes = 0;
-    for (const grid::StringList* list : secondLines_) bytes += list->Text().size();
+    for (const gridcontrol::StringList* list : secondLines_) bytes += list->Text().size();
     return bytes;
 }
 
-grid::CellObject* T_StringGrid::GetCellObject(int col, int row) const {
+gridcontrol::CellObject* T_StringGrid::GetCellObject(int col, int row) const {
     const T_StringSparseList* list = RowList(row);
     return list ? list->GetObject(col) : nullptr;
 }
 
-void T_StringGrid::SetCellObject(int col, int row, grid::CellObject* object) {
+void T_StringGrid::SetCellObject(int col, int row, gridcontrol::CellObject* object) {
     if (T_StringSparseList* list = RowList(row)) {
         list->PutObject(col, object);
     } else if (object) {
@@ -198,8 +198,8 @@ void T_StringGrid::SetCellObject(int col, int row, grid::CellObject* object) {
 }
 
 void T_StringGrid::SetSecondLineText(int row, std::string_view text) {
-    grid::CellObject* object = GetCellObject(0, row);
-    grid::StringList* list = object ? object->AsStringList() : nullptr;
+    gridcontrol::CellObject* object = GetCellObject(0, row);
+    gridcontrol::StringList* list = object ? object->AsStringList() : nullptr;
     // An empty text on a row without a list needs none: the second line reads as empty either way.
     if (!list && !text.empty()) list = NewSecondLineList();
     if (list && UseSecondLine()) list->SetText(text);
@@ -218,7 +218,7 @@ void T_StringGrid::SetCellText(int col, int row, const std::string& text) {
         if (T_StringSparseList* list = RowList(row)) {
             list->Put(col, value);
         } else if (!value.empty()) {
-            if (col < 0) throw core::EListError(core::Format(grid::kListIndexError, col));
+            if (col < 0) throw core::EListError(core::Format(gridcontrol::kListIndexError, col));
             EnsureRowList(row).Put(col, value);
         }
         CellChanged(col, row);
@@ -228,7 +228,7 @@ void T_StringGrid::SetCellText(int col, int row, const std::string& text) {
 
 void T_StringGrid::SetRowTexts(int row, const std::vector<std::pair<int, std::string_view>>& texts) {
     for (auto& [col, text] : texts)
-        if (col < 0) throw core::EListError(core::Format(grid::kListIndexError, col));
+        if (col < 0) throw core::EListError(core::Format(gridcontrol::kListIndexError, col));
     std::vector<std::string> changed;  // texts as BeforeCellWrite leaves them
     std::vector<std::pair<int, std::string_view>> hooked;
     if (!CellWritesMuted()) {
@@ -258,7 +258,7 @@ void T_StringGrid::SetRowPacked(int row, const int* cols, const uint32_t* ends, 
     for (size_t k = 1; k < n; ++k) ascending &= cols[k] > cols[k - 1];
     if (!ascending)
         for (size_t k = 0; k < n; ++k)
-            if (cols[k] < 0) throw core::EListError(core::Format(grid::kListIndexError, cols[k]));
+            if (cols[k] < 0) throw core::EListError(core::Format(gridcontrol::kListIndexError, cols[k]));
     if (T_StringSparseList* list = RowList(row); list || !ascending) {
         const auto texts = PackedTexts(cols, ends, n, bytes);
         if (list)
@@ -304,29 +304,29 @@ std::vector<std::pair<int, std::string_view>> T_StringGrid::PackedTexts(const in
     return texts;
 }
 
-bool T_StringGrid::FreeSecondLineList(grid::CellObject* object) {
-    auto* list = dynamic_cast<grid::StringList*>(object);
+bool T_StringGrid::FreeSecondLineList(gridcontrol::CellObject* object) {
+    auto* list = dynamic_cast<gridcontrol::StringList*>(object);
     if (!list || list->RegistrySlot < 0 || list->RegistrySlot >= static_cast<int>(secondLines_.size()) ||
         secondLines_[list->RegistrySlot] != list)
         return false;
-    grid::StringList* last = secondLines_.back();
+    gridcontrol::StringList* last = secondLines_.back();
     secondLines_[list->RegistrySlot] = last;
     last->RegistrySlot = list->RegistrySlot;
     secondLines_.pop_back();
     // Made anew in its place (its text freed) for a later second line.
     list->~StringList();
-    freeSecondLines_.push_back(new (list) grid::StringList());
+    freeSecondLines_.push_back(new (list) gridcontrol::StringList());
     return true;
 }
 
-grid::StringList* T_StringGrid::NewSecondLineList() {
-    grid::StringList* list;
+gridcontrol::StringList* T_StringGrid::NewSecondLineList() {
+    gridcontrol::StringList* list;
     if (!freeSecondLines_.empty()) {
         list = freeSecondLines_.back();
         freeSecondLines_.pop_back();
     } else {
         if (listSlabs_.empty() || listSlabUsed_ == kListSlab) {
-            listSlabs_.push_back(std::make_unique<grid::StringList[]>(kListSlab));
+            listSlabs_.push_back(std::make_unique<gridcontrol::StringList[]>(kListSlab));
             listSlabUsed_ = 0;
         }
         list = &listSlabs_.back()[listSlabUsed_++];

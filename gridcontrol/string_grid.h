@@ -23,8 +23,8 @@ class T_StringGridStrings {
     int Count() const;
     std::string Get(int i) const;
     void Put(int i, const std::string& text);
-    grid::CellObject* GetObject(int i) const;
-    void PutObject(int i, grid::CellObject* object);
+    gridcontrol::CellObject* GetObject(int i) const;
+    void PutObject(int i, gridcontrol::CellObject* object);
     // Stores the text in the first position whose text is empty; -1 when every position holds text.
     int Add(const std::string& text);
     // Rows and columns change only through the grid's counts and moves: both raise.
@@ -77,13 +77,13 @@ class T_StringGrid : public T_DrawGrid {
     // A row built from them holds nothing else and gets the mark when verified is set.
     bool SetRowDelimited(int row, const char* bytes, const uint32_t* ends, size_t n,
                          T_StringSparseList::BlockPool* pool = nullptr, bool verified = false);
-    grid::CellObject* GetCellObject(int col, int row) const;
-    void SetCellObject(int col, int row, grid::CellObject* object);
+    gridcontrol::CellObject* GetCellObject(int col, int row) const;
+    void SetCellObject(int col, int row, gridcontrol::CellObject* object);
     T_StringGridStrings& RowStrings(int row);
     T_StringGridStrings& ColStrings(int col);
 
     // Frees a second-line list the grid created (and forgets it); false for any other object.
-    bool FreeSecondLineList(grid::CellObject* object);
+    bool FreeSecondLineList(gridcontrol::CellObject* object);
     size_t SecondLineListCount() const { return secondLines_.size(); }
     // The bytes of the second lines in the lists the grid created.
     size_t SecondLineBytes() const;
@@ -132,12 +132,12 @@ class T_StringGrid : public T_DrawGrid {
 
     // The second-line lists the grid made: in slabs it owns, those in use in a registry where each knows
     // its slot, the freed ones kept for reuse.
-    grid::StringList* NewSecondLineList();
+    gridcontrol::StringList* NewSecondLineList();
     static constexpr size_t kListSlab = 128;
-    std::vector<std::unique_ptr<grid::StringList[]>> listSlabs_;
+    std::vector<std::unique_ptr<gridcontrol::StringList[]>> listSlabs_;
     size_t listSlabUsed_ = 0;
-    std::vector<grid::StringList*> secondLines_;
-    std::vector<grid::StringList*> freeSecondLines_;
+    std::vector<gridcontrol::StringList*> secondLines_;
+    std::vector<gridcontrol::StringList*> freeSecondLines_;
     std::vector<std::unique_ptr<T_StringSparseList[]>> rowSlabs_;
     size_t rowSlabUsed_ = 0;  // lists taken from the last slab
     std::unique_ptr<T_SparseList> data_;

@@ -12,17 +12,17 @@
 #include "platform/core/strings.h"
 
 void T_StringSparseList::CheckIndex(int index) {
-    if (index < 0) throw core::EListError(core::Format(grid::kListIndexError, index));
-    if (index >= grid::kMaxListSize) grid::RaiseGridError(grid::kGridTooLarge);
+    if (index < 0) throw core::EListError(core::Format(gridcontrol::kListIndexError, index));
+    if (index >= gridcontrol::kMaxListSize) gridcontrol::RaiseGridError(gridcontrol::kGridTooLarge);
 }
 
-grid::CellObject* T_StringSparseList::FindObject(int index) const {
+gridcontrol::CellObject* T_StringSparseList::FindObject(int index) const {
     for (const ObjectSlot* p = ObjectsBegin(); p != ObjectsEnd(); ++p)
         if (p->first == index) return p->second;
     return nullptr;
 }
 
-std::vector<std::pair<int, grid::CellObject*>> T_StringSparseList::Objects() const {
+std::vector<std::pair<int, gridcontrol::CellObject*>> T_StringSparseList::Objects() const {
     return {ObjectsBegin(), ObjectsEnd()};
 }
 
@@ -74,7 +74,7 @@ void T_StringSparseList::BlockDeleter::operator()(uint32_t* block) const {
 
 T_StringSparseList::Block T_StringSparseList::Allocate(uint32_t count, size_t bytes, char*& bytesOut,
                                                        BlockPool* pool) {
-    if (bytes > UINT32_MAX) grid::RaiseGridError(grid::kGridTooLarge);
+    if (bytes > UINT32_MAX) gridcontrol::RaiseGridError(gridcontrol::kGridTooLarge);
     // A block of its own carries its slack; one from a pool has the blocks after it, or the chunk's.
     const size_t slack = pool ? 0 : kSlack;
     const size_t words = 1 + count + (bytes + slack + sizeof(uint32_t) - 1) / sizeof(uint32_t);
@@ -309,7 +309,7 @@ void T_StringSparseList::SetObjects(const ObjectSlot* from, size_t n) {
     delete[] own;
 }
 
-void T_StringSparseList::PutObject(int index, grid::CellObject* object) {
+void T_StringSparseList::PutObject(int index, gridcontrol::CellObject* object) {
     CheckIndex(index);
     ObjectSlot* const begin = ObjectsBegin();
     ObjectSlot* const end = ObjectsEnd();
@@ -366,8 +366,8 @@ void T_StringSparseList::Exchange(int i, int j) {
     CheckIndex(j);
     if (i == j) return;
     std::string a(Get(i)), b(Get(j));
-    grid::CellObject* oa = GetObject(i);
-    grid::CellObject* ob = GetObject(j);
+    gridcontrol::CellObject* oa = GetObject(i);
+    gridcontrol::CellObject* ob = GetObject(j);
     auto texts = Texts(static_cast<size_t>(std::max(i, j)) + 1);
     texts[i] = b;
     texts[j] = a;
@@ -381,7 +381,7 @@ void T_StringSparseList::Move(int from, int to) {
     CheckIndex(to);
     if (from == to) return;
     std::string text(Get(from));
-    grid::CellObject* object = GetObject(from);
+    gridcontrol::CellObject* object = GetObject(from);
     PutObject(from, nullptr);
     Delete(from);
     Insert(to, text);

@@ -54,7 +54,7 @@ class T_StringSparseList {
     // piece of code that checks. Any change to the texts clears it.
     bool Verified() const { return verified_; }
     void SetVerified() const { verified_ = 1; }
-    grid::CellObject* GetObject(int index) const { return objectCount_ ? FindObject(index) : nullptr; }
+    gridcontrol::CellObject* GetObject(int index) const { return objectCount_ ? FindObject(index) : nullptr; }
     // An empty text at a position without object removes the position's item.
     void Put(int index, std::string_view text);
     // Several texts at ascending positions, with one rebuild of the row.
@@ -78,18 +78,18 @@ class T_StringSparseList {
         return {bytes + begin + 1, ends[k] - begin - kFrame};
     }
     // Setting none on an item with empty text removes it; an object on an absent item creates one.
-    void PutObject(int index, grid::CellObject* object);
+    void PutObject(int index, gridcontrol::CellObject* object);
     void Insert(int index, std::string_view text);
     void Delete(int index);
     void Exchange(int i, int j);
     void Move(int from, int to);
     void Clear();
     // Positions that hold an object, in index order.
-    std::vector<std::pair<int, grid::CellObject*>> Objects() const;
+    std::vector<std::pair<int, gridcontrol::CellObject*>> Objects() const;
 
   private:
     static void CheckIndex(int index);
-    grid::CellObject* FindObject(int index) const;
+    gridcontrol::CellObject* FindObject(int index) const;
     // Where position i's text begins and ends in the bytes; block_[i] is the end of its closing quote
     // and comma.
     uint32_t Begin(int i) const { return (i == 0 ? 0 : block_[i - 1]) + 1; }
@@ -119,7 +119,7 @@ class T_StringSparseList {
     bool PutFresh(const std::vector<std::pair<int, std::string_view>>& texts);
     void Trim();
 
-    using ObjectSlot = std::pair<int, grid::CellObject*>;
+    using ObjectSlot = std::pair<int, gridcontrol::CellObject*>;
     ObjectSlot* ObjectsBegin() const { return objects_; }
     ObjectSlot* ObjectsEnd() const { return objects_ + objectCount_; }
     // Makes the n slots at from the list's objects; from may lie in the list's own slots.

@@ -69,9 +69,9 @@ TEST_F(CustomGrid, CountsNeverFallBelowTwoAndFixedCountsFollow) {
 
 TEST_F(CustomGrid, FixedCountErrors) {
     T_DrawGrid g;
-    EXPECT_EQ(ErrorText([&] { g.SetFixedCols(-1); }), grid::kIndexOutOfRange);
-    EXPECT_EQ(ErrorText([&] { g.SetFixedCols(5); }), grid::kFixedColsTooLarge);
-    EXPECT_EQ(ErrorText([&] { g.SetFixedRows(5); }), grid::kFixedRowsTooLarge);
+    EXPECT_EQ(ErrorText([&] { g.SetFixedCols(-1); }), gridcontrol::kIndexOutOfRange);
+    EXPECT_EQ(ErrorText([&] { g.SetFixedCols(5); }), gridcontrol::kFixedColsTooLarge);
+    EXPECT_EQ(ErrorText([&] { g.SetFixedRows(5); }), gridcontrol::kFixedRowsTooLarge);
     EXPECT_EQ(g.FixedCols(), 1);
 }
 
@@ -85,9 +85,9 @@ TEST_F(CustomGrid, RowHeightsAreClampedAndIndexesChecked) {
         g.SetRowHeight(2, c.set);
         EXPECT_EQ(g.GetRowHeight(2), c.stored) << c.set;
     }
-    EXPECT_EQ(ErrorText([&] { g.SetRowHeight(-1, 20); }), grid::kIndexOutOfRange);
-    EXPECT_EQ(ErrorText([&] { g.SetColWidth(-1, 20); }), grid::kIndexOutOfRange);
-    EXPECT_EQ(ErrorText([&] { g.SetColWidth(5, 20); }), grid::kIndexOutOfRange);
+    EXPECT_EQ(ErrorText([&] { g.SetRowHeight(-1, 20); }), gridcontrol::kIndexOutOfRange);
+    EXPECT_EQ(ErrorText([&] { g.SetColWidth(-1, 20); }), gridcontrol::kIndexOutOfRange);
+    EXPECT_EQ(ErrorText([&] { g.SetColWidth(5, 20); }), gridcontrol::kIndexOutOfRange);
     EXPECT_EQ(g.GetColWidth(-1), 64);
     g.SetColWidth(1, 1000);  // widths have no limit
     EXPECT_EQ(g.GetColWidth(1), 1000);
@@ -109,8 +109,8 @@ TEST_F(CustomGrid, SecondLineDoublesDataRows) {
 TEST_F(CustomGrid, MoveCursorOutOfRangeRaisesAndLeavesTheCursor) {
     T_DrawGrid g;
     g.MoveCursor(false, 2, 3, true, true);
-    EXPECT_EQ(ErrorText([&] { g.MoveCursor(false, g.ColCount(), 0, true, true); }), grid::kIndexOutOfRange);
-    EXPECT_EQ(ErrorText([&] { g.MoveCursor(false, 1, -1, true, true); }), grid::kIndexOutOfRange);
+    EXPECT_EQ(ErrorText([&] { g.MoveCursor(false, g.ColCount(), 0, true, true); }), gridcontrol::kIndexOutOfRange);
+    EXPECT_EQ(ErrorText([&] { g.MoveCursor(false, 1, -1, true, true); }), gridcontrol::kIndexOutOfRange);
     EXPECT_EQ(g.Current(), (TCellPos{2, 3, false}));
     EXPECT_EQ(g.Anchor(), g.Current());
 }
@@ -139,7 +139,7 @@ TEST_F(CustomGrid, RowSelectRules) {
     EXPECT_FALSE(g.Options().Contains(goAlwaysShowEditor));
     EXPECT_EQ(g.Current().Col, g.FixedCols());
     EXPECT_EQ(g.Anchor().Col, g.ColCount() - 1);
-    EXPECT_EQ(g.Selection(), (grid::Rect{1, 2, 4, 2}));
+    EXPECT_EQ(g.Selection(), (gridcontrol::Rect{1, 2, 4, 2}));
 }
 
 TEST_F(CustomGrid, ReadOnlyModeRoundTrip) {
@@ -287,7 +287,7 @@ TEST_F(CustomGrid, HitTestSizingFindsTheLinesOfTheHeaderCells) {
         {100, 49, TGridMode::Normal, -1, 0},
     };
     for (const Case& c : cases) {
-        grid::SizingHit hit = g.HitTestSizing(c.x, c.y);
+        gridcontrol::SizingHit hit = g.HitTestSizing(c.x, c.y);
         EXPECT_EQ(hit.Mode, c.mode) << c.x << "," << c.y;
         EXPECT_EQ(hit.Index, c.index) << c.x << "," << c.y;
         if (c.mode != TGridMode::Normal) {

@@ -59,7 +59,7 @@ TEST(TSparsePointerArray, RowsBeyondTheOldDirectoryLimitAreKeptApart) {
     EXPECT_EQ(a.Get(0), &low);
     EXPECT_EQ(a.Get(1048560), &high);
     EXPECT_EQ(a.Get(1048576), &high);
-    EXPECT_THROW(a.Put(static_cast<uint32_t>(grid::kMaxListSize), &low), EInvalidGridOperation);
+    EXPECT_THROW(a.Put(static_cast<uint32_t>(gridcontrol::kMaxListSize), &low), EInvalidGridOperation);
 }
 
 TEST(T_SparseList, NegativeIndexRaisesTheListError) {
@@ -123,7 +123,7 @@ TEST(T_StringSparseList, EmptyTextWithoutObjectRemovesTheItem) {
 
 TEST(T_StringSparseList, ObjectsKeepTheirItemAlive) {
     T_StringSparseList row;
-    grid::StringList object;
+    gridcontrol::StringList object;
     row.PutObject(3, &object);
     EXPECT_EQ(row.Count(), 4);
     row.Put(3, "x");
@@ -148,7 +148,7 @@ TEST(T_StringSparseList, TextsAreKeptByteForByte) {
 
 TEST(T_StringSparseList, MoveInsertDeleteCarryTextsAndObjects) {
     T_StringSparseList row;
-    grid::StringList object;
+    gridcontrol::StringList object;
     row.Put(0, "a");
     row.Put(1, "b");
     row.Put(2, "c");
@@ -263,19 +263,19 @@ TEST(T_StringSparseList, DelimitedTextsAreTakenByTheirOffsets) {
 TEST(T_StringSparseList, ObjectsComeAndGoInAnyNumber) {
     // One object is kept in the list itself, more in slots of their own: every way between them keeps
     // each object at its position.
-    grid::StringList a, b, c;
+    gridcontrol::StringList a, b, c;
     T_StringSparseList row;
     row.Put(5, "x");
     row.PutObject(3, &b);
     row.PutObject(1, &a);  // two: before the first
     row.PutObject(4, &c);  // three
-    EXPECT_EQ(row.Objects(), (std::vector<std::pair<int, grid::CellObject*>>{{1, &a}, {3, &b}, {4, &c}}));
+    EXPECT_EQ(row.Objects(), (std::vector<std::pair<int, gridcontrol::CellObject*>>{{1, &a}, {3, &b}, {4, &c}}));
     row.PutObject(3, nullptr);  // back to two
     row.Delete(0);              // positions move down; back to one
     EXPECT_EQ(row.GetObject(0), &a);
     EXPECT_EQ(row.GetObject(3), &c);
     row.PutObject(0, nullptr);
-    EXPECT_EQ(row.Objects(), (std::vector<std::pair<int, grid::CellObject*>>{{3, &c}}));
+    EXPECT_EQ(row.Objects(), (std::vector<std::pair<int, gridcontrol::CellObject*>>{{3, &c}}));
     row.Insert(0, "y");  // positions move up
     EXPECT_EQ(row.GetObject(4), &c);
     row.PutObject(4, &b);  // replaced in place

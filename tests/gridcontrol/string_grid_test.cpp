@@ -14,7 +14,7 @@ class StringGrid : public testing::Test {
 };
 
 // An in-place editor over a line edit; it shows the cell's edit text when the grid opens it.
-class LineEditor : public grid::CellEditor {
+class LineEditor : public gridcontrol::CellEditor {
   public:
     explicit LineEditor(QWidget* parent) : edit(parent) {}
     QWidget* EditorWidget() override { return &edit; }
@@ -42,7 +42,7 @@ class RecordingGrid : public T_StringGrid {
         writes.push_back("after " + std::to_string(col) + "," + std::to_string(row));
         T_StringGrid::AfterCellWrite(col, row, fieldName);
     }
-    void GetCellEditor(bool& second, grid::CellEditor*& e, bool& ok) override {
+    void GetCellEditor(bool& second, gridcontrol::CellEditor*& e, bool& ok) override {
         ok = withEditor;
         e = withEditor ? &editor : nullptr;
         if (!ok) return;
@@ -99,7 +99,7 @@ TEST_F(StringGrid, SecondLineWithoutUseSecondLine) {
     g.SetRowHeight(2, 40);
     g.SetCellText(-2, 2, "abc");
     EXPECT_EQ(g.GetCellText(-2, 2), "");
-    EXPECT_NE(dynamic_cast<grid::StringList*>(g.GetCellObject(0, 2)), nullptr);
+    EXPECT_NE(dynamic_cast<gridcontrol::StringList*>(g.GetCellObject(0, 2)), nullptr);
     EXPECT_EQ(g.GetRowHeight(2), 17);
     EXPECT_EQ(g.GetCellText(-2, 3), "");  // no list at all
 }
@@ -166,7 +166,7 @@ TEST_F(StringGrid, RowsFarBeyondTheFirstMillionStayApart) {
     EXPECT_EQ(g.GetCellText(1, 0), "first");
     EXPECT_EQ(g.GetCellText(1, 1048560), "far");
     EXPECT_EQ(g.GetCellText(1, 1048576), "farther");
-    EXPECT_THROW(g.SetCellText(1, grid::kMaxListSize, "x"), EInvalidGridOperation);
+    EXPECT_THROW(g.SetCellText(1, gridcontrol::kMaxListSize, "x"), EInvalidGridOperation);
     EXPECT_THROW(g.SetCellText(1, -1, "x"), core::EListError);
 }
 
@@ -190,7 +190,7 @@ TEST_F(StringGrid, ViewsBehaveAsStringLists) {
             if (op == 1) g.ColStrings(0).Delete(0);
             FAIL();
         } catch (const EInvalidGridOperation& e) {
-            EXPECT_STREQ(e.what(), grid::kCannotInsertDelete);
+            EXPECT_STREQ(e.what(), gridcontrol::kCannotInsertDelete);
         }
     }
     g.ColStrings(3).Assign(g.ColStrings(2));
@@ -204,7 +204,7 @@ TEST_F(StringGrid, ClearFreesOnlyTheGridsOwnSecondLineLists) {
     g.SetUseSecondLine(true);
     g.SetCellText(-2, 1, "own");
     g.SetCellText(1, 1, "text");
-    grid::StringList foreign;  // attached by other code: the grid must not free it
+    gridcontrol::StringList foreign;  // attached by other code: the grid must not free it
     g.SetCellObject(0, 2, &foreign);
     g.SetCellText(1, 2, "text");
     EXPECT_EQ(g.SecondLineListCount(), 1u);
@@ -247,7 +247,7 @@ TEST_F(StringGrid, HideEditorWritesBackAndReports) {
     g.HideEditor();
     EXPECT_EQ(g.GetCellText(1, 1), "abc");
     EXPECT_FALSE(g.EditorShowing());
-    EXPECT_EQ(g.EditCell(), (grid::CellCoord{-1, -1}));
+    EXPECT_EQ(g.EditCell(), (gridcontrol::CellCoord{-1, -1}));
     g.ShowEditor();
     g.HideEditor();
     EXPECT_EQ(reports, (std::vector<bool>{false, true}));
