@@ -9,7 +9,7 @@
 
 #include "bench/ratio_main.h"
 #include "platform/gui/application.h"
-#include "ui/html_draw.h"
+#include "ui/markup/html_draw.h"
 
 namespace {
 

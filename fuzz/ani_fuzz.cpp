@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "ui/ani_file.h"
+#include "ui/cursors/ani_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto ani = ui::ReadAniFile(std::string_view(reinterpret_cast<const char*>(data), size));

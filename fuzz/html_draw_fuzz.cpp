@@ -10,7 +10,7 @@
 
 #include "platform/gui/application.h"
 #include "platform/gui/text.h"
-#include "ui/html_draw.h"
+#include "ui/markup/html_draw.h"
 
 // The font configuration library and the font engine keep caches for the process's life.
 extern "C" const char* __lsan_default_suppressions() {

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/rtf_reader.h"
-#include "ui/rtf_text_document.h"
-#include "ui/rtf_writer.h"
+#include "ui/richtext/rtf_reader.h"
+#include "ui/richtext/rtf_text_document.h"
+#include "ui/richtext/rtf_writer.h"
 
 namespace {
 

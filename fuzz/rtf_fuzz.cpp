@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/rtf_reader.h"
-#include "ui/rtf_writer.h"
+#include "ui/richtext/rtf_reader.h"
+#include "ui/richtext/rtf_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);

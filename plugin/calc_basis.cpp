@@ -14,9 +14,9 @@
 #include "platform/gui/window_message.h"
 #include "plugin/param_table_text.h"
 #include "plugin/payload_compression.h"
-#include "plugin/placement.h"
-#include "ui/animated_cursors.h"
-#include "ui/html_message_box.h"
+#include "platform/gui/placement.h"
+#include "ui/cursors/animated_cursors.h"
+#include "ui/messagebox/html_message_box.h"
 
 namespace plugin {
 
@@ -63,7 +63,7 @@ void TFCalcBasisClass::FormCreate() {
     OrderView->hide();
     RunExtraLoadStep = true;
     // No placement yet (the host names its monitor only with the parameters), but styling.
-    FormCreateHook(this, false);
+    gui::FormCreateHook(this, false);
 }
 
 void TFCalcBasisClass::OpenExchange(const std::string& name) {
@@ -125,8 +125,8 @@ void TFCalcBasisClass::StartCalculation() {
         CanCompress = false;
         ReadHostParameters();
         if (ScreenIndex != 0) {
-            SetPreferredMonitor(ScreenIndex);
-            PlaceOnMonitor(this);
+            gui::SetPreferredMonitor(ScreenIndex);
+            gui::PlaceOnMonitor(this);
         }
         LoadOrderLines();
         if (RunExtraLoadStep) ExtraLoadStep();

@@ -6,7 +6,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/plain_message.h"
 #include "plugin/function1.h"
-#include "ui/animated_cursors.h"
+#include "ui/cursors/animated_cursors.h"
 #include "ui/skin/color_wrapper.h"
 
 namespace {

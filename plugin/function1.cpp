@@ -16,11 +16,11 @@
 #include "platform/gui/panel.h"
 #include "platform/gui/plain_message.h"
 #include "platform/gui/text.h"
-#include "ui/flat_button.h"
-#include "ui/flat_speed_button.h"
-#include "ui/html_label.h"
-#include "ui/rich_edit.h"
-#include "ui/rich_toolbar.h"
+#include "ui/buttons/flat_button.h"
+#include "ui/buttons/flat_speed_button.h"
+#include "ui/markup/html_label.h"
+#include "ui/richtext/rich_edit.h"
+#include "ui/richtext/rich_toolbar.h"
 
 namespace plugin {
 

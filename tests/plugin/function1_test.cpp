@@ -18,10 +18,10 @@
 #include "plugin/param_table_text.h"
 #include "tests/plugin/order_fixture.h"
 #include "tests/support/shm_area.h"
-#include "ui/flat_button.h"
-#include "ui/flat_speed_button.h"
-#include "ui/rich_edit.h"
-#include "ui/rich_toolbar.h"
+#include "ui/buttons/flat_button.h"
+#include "ui/buttons/flat_speed_button.h"
+#include "ui/richtext/rich_edit.h"
+#include "ui/richtext/rich_toolbar.h"
 
 using namespace plugin;
 using namespace order_fixture;

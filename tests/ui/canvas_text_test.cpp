@@ -9,7 +9,7 @@
 
 #include "platform/gui/canvas.h"
 #include "tests/ui/ui_test_support.h"
-#include "ui/html_draw.h"
+#include "ui/markup/html_draw.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "tests/support/temp_dir.h"
-#include "ui/ani_file.h"
-#include "ui/animated_cursors.h"
+#include "ui/cursors/ani_file.h"
+#include "ui/cursors/animated_cursors.h"
 
 namespace {
 

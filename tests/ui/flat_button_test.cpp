@@ -5,8 +5,8 @@
 #include "platform/gui/form.h"
 #include "platform/gui/shell.h"
 #include "tests/ui/ui_test_support.h"
-#include "ui/flat_button.h"
-#include "ui/flat_speed_button.h"
+#include "ui/buttons/flat_button.h"
+#include "ui/buttons/flat_speed_button.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/html_draw.h"
+#include "ui/markup/html_draw.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/html_label.h"
+#include "ui/markup/html_label.h"
 
 #include <gtest/gtest.h>
 

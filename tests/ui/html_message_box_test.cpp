@@ -1,4 +1,4 @@
-#include "ui/html_message_box.h"
+#include "ui/messagebox/html_message_box.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include "platform/gui/shell.h"
 #include "platform/gui/text.h"
 #include "tests/ui/ui_test_support.h"
-#include "ui/flat_button.h"
-#include "ui/html_label.h"
+#include "ui/buttons/flat_button.h"
+#include "ui/markup/html_label.h"
 
 namespace {
 

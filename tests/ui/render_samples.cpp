@@ -8,10 +8,10 @@
 
 #include "platform/gui/application.h"
 #include "platform/gui/text.h"
-#include "ui/flat_button.h"
-#include "ui/html_draw.h"
-#include "ui/html_label.h"
-#include "ui/html_message_box.h"
+#include "ui/buttons/flat_button.h"
+#include "ui/markup/html_draw.h"
+#include "ui/markup/html_label.h"
+#include "ui/messagebox/html_message_box.h"
 
 namespace {
 

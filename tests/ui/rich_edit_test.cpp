@@ -1,4 +1,4 @@
-#include "ui/rich_edit.h"
+#include "ui/richtext/rich_edit.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 #include "platform/core/stream.h"
 #include "platform/gui/application.h"
 #include "tests/support/temp_dir.h"
-#include "ui/rtf_reader.h"
-#include "ui/rtf_text_document.h"
+#include "ui/richtext/rtf_reader.h"
+#include "ui/richtext/rtf_text_document.h"
 
 namespace {
 

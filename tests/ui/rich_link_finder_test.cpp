@@ -1,4 +1,4 @@
-#include "ui/rich_link_finder.h"
+#include "ui/richtext/rich_link_finder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/rich_toolbar.h"
+#include "ui/richtext/rich_toolbar.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 #include "platform/gui/application.h"
 #include "platform/gui/registry.h"
-#include "ui/flat_speed_button.h"
+#include "ui/buttons/flat_speed_button.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/rtf_reader.h"
+#include "ui/richtext/rtf_reader.h"
 
 #include <gtest/gtest.h>
 

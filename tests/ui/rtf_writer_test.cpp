@@ -1,8 +1,8 @@
-#include "ui/rtf_writer.h"
+#include "ui/richtext/rtf_writer.h"
 
 #include <gtest/gtest.h>
 
-#include "ui/rtf_reader.h"
+#include "ui/richtext/rtf_reader.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "platform/gui/registry.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/ui_test_support.h"
-#include "ui/flat_button.h"
-#include "ui/html_message_box.h"
+#include "ui/buttons/flat_button.h"
+#include "ui/messagebox/html_message_box.h"
 #include "ui/skin/color_wrapper.h"
 #include "ui/skin/skin_file.h"
 
