@@ -289,7 +289,8 @@ bool T_CustomGrid::IsSelected(int col, int row) const {
     return col >= s.Left && col <= s.Right && row >= s.Top && row <= s.Bottom;
 }
 
-void T_CustomGrid::InvalidateSelectionChange(const gridcontrol::Rect& before, const gridcontrol::Rect& after) {
+void T_CustomGrid::InvalidateSelectionChange(const gridcontrol::Rect& before,
+                                             const gridcontrol::Rect& after) {
     if (before == after) return;
     InvalidateRect(RangeBounds(before.Left, before.Top, before.Right, before.Bottom, true));
     InvalidateRect(RangeBounds(after.Left, after.Top, after.Right, after.Bottom, true));
@@ -686,7 +687,8 @@ void T_CustomGrid::SetMode(TGridMode mode, int index, int position, int offset) 
     viewport()->update();
 }
 
-void T_CustomGrid::SetMove(gridcontrol::MoveKind kind, int origin, int target, gridcontrol::MoveKind indicator) {
+void T_CustomGrid::SetMove(gridcontrol::MoveKind kind, int origin, int target,
+                           gridcontrol::MoveKind indicator) {
     moveKind_ = kind;
     moveOrigin_ = origin;
     moveTarget_ = target;
@@ -733,7 +735,7 @@ void T_CustomGrid::Paint(QPainter& canvas, const QRect& dirty) {
     const QColor fixed = gui::ToQColor(fixedColor_);
     const QColor body = palette().color(QPalette::Base);
     gridcontrol::PaintGridBackground(canvas, dirty, QRect(0, 0, m.Horz.GridEnd, m.Vert.GridEnd), body,
-                              palette().color(QPalette::Mid));
+                                     palette().color(QPalette::Mid));
     const QPoint fixedEnd(m.Horz.FixedEnd, m.Vert.FixedEnd), gridEnd(m.Horz.GridEnd, m.Vert.GridEnd);
     PaintCells(canvas, dirty, 0, FixedCols(), 0, FixedRows(), {0, 0}, fixedEnd, fixed, gdFixed);
     PaintCells(canvas, dirty, LeftCol(), ColCount(), 0, FixedRows(), {fixedEnd.x(), 0},
@@ -747,7 +749,7 @@ void T_CustomGrid::Paint(QPainter& canvas, const QRect& dirty) {
 void T_CustomGrid::PaintOverlays(QPainter& canvas, const TGridMetrics& m) {
     if (mode_ != TGridMode::Normal)
         gridcontrol::PaintSizingLine(canvas, mode_ == TGridMode::ColSizing, sizingPos_,
-                              mode_ == TGridMode::ColSizing ? m.Vert.Extent : m.Horz.Extent);
+                                     mode_ == TGridMode::ColSizing ? m.Vert.Extent : m.Horz.Extent);
     if (indicatorKind_ == gridcontrol::MoveKind::None || moveTarget_ < 0) return;
     if (indicatorKind_ == gridcontrol::MoveKind::Column) {
         gridcontrol::Rect r = CellBounds(moveTarget_, 0);

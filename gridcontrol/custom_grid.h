@@ -1,8 +1,9 @@
 #pragma once
 // T_CustomGrid: the grid control. Fixed header rows and columns, a scrollable body with a vertical scroll
 // bar only, a current cell without range selection, an optional second text line per row, and the
-// hosting of one in-place editor over the current cell. Every pixel position comes from gridcontrol::Geometry;
-// the control adds the window, repaint requests and the overridable hooks of the grid family.
+// hosting of one in-place editor over the current cell. Every pixel position comes from
+// gridcontrol::Geometry; the control adds the window, repaint requests and the overridable hooks of the grid
+// family.
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
@@ -150,7 +151,8 @@ class T_CustomGrid : public QAbstractScrollArea {
     bool EditorOnSecondLine() const { return editorOnSecond_; }
     // Hands the editor text to SetEditText; true (unchanged) without editor or edit cell.
     bool WriteEditorText();
-    void PlaceEditor(gridcontrol::CellEditor* editor, bool second, bool update, const gridcontrol::Rect& cellRect);
+    void PlaceEditor(gridcontrol::CellEditor* editor, bool second, bool update,
+                     const gridcontrol::Rect& cellRect);
 
     // ---- interaction state used by sizing and moving ----
     TGridMode Mode() const { return mode_; }

@@ -13,7 +13,8 @@ void TSparsePointerArray::PutElsewhere(uint32_t index, void* item) {
     uint32_t s = index >> shift_;
     bool present = s < sections_.size() && sections_[s];
     if (!item && (!present || !sections_[s][index & mask_])) return;
-    if (index >= static_cast<uint32_t>(gridcontrol::kMaxListSize)) gridcontrol::RaiseGridError(gridcontrol::kGridTooLarge);
+    if (index >= static_cast<uint32_t>(gridcontrol::kMaxListSize))
+        gridcontrol::RaiseGridError(gridcontrol::kGridTooLarge);
     if (s >= sections_.size()) sections_.resize(s + 1);
     if (!sections_[s]) sections_[s] = std::make_unique<void*[]>(size_t{1} << shift_);  // zero-filled
     cachedIndex_ = -1;

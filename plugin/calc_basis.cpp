@@ -10,11 +10,11 @@
 #include "platform/core/errors.h"
 #include "platform/core/strings.h"
 #include "platform/gui/library_class.h"
+#include "platform/gui/placement.h"
 #include "platform/gui/text.h"
 #include "platform/gui/window_message.h"
 #include "plugin/param_table_text.h"
 #include "plugin/payload_compression.h"
-#include "platform/gui/placement.h"
 #include "ui/cursors/animated_cursors.h"
 #include "ui/messagebox/html_message_box.h"
 

@@ -109,7 +109,8 @@ TEST_F(CustomGrid, SecondLineDoublesDataRows) {
 TEST_F(CustomGrid, MoveCursorOutOfRangeRaisesAndLeavesTheCursor) {
     T_DrawGrid g;
     g.MoveCursor(false, 2, 3, true, true);
-    EXPECT_EQ(ErrorText([&] { g.MoveCursor(false, g.ColCount(), 0, true, true); }), gridcontrol::kIndexOutOfRange);
+    EXPECT_EQ(ErrorText([&] { g.MoveCursor(false, g.ColCount(), 0, true, true); }),
+              gridcontrol::kIndexOutOfRange);
     EXPECT_EQ(ErrorText([&] { g.MoveCursor(false, 1, -1, true, true); }), gridcontrol::kIndexOutOfRange);
     EXPECT_EQ(g.Current(), (TCellPos{2, 3, false}));
     EXPECT_EQ(g.Anchor(), g.Current());

@@ -194,7 +194,8 @@ TEST(GridGeometry, ScrollIntoViewTarget) {
     EXPECT_EQ(g.ScrollIntoViewTarget(1, 50), (gridcontrol::CellCoord{1, 44}));  // row 50 becomes the last one
     g.TopLeft.Row = 44;
     EXPECT_EQ(g.ScrollIntoViewTarget(1, 20), (gridcontrol::CellCoord{1, 20}));
-    EXPECT_EQ(g.ScrollIntoViewTarget(1, 0), (gridcontrol::CellCoord{1, 1}));  // a fixed row scrolls to the top
+    EXPECT_EQ(g.ScrollIntoViewTarget(1, 0),
+              (gridcontrol::CellCoord{1, 1}));  // a fixed row scrolls to the top
 }
 
 TEST(FitColumnWidths, ViewColumnsFillTheClientWidth) {

@@ -269,7 +269,8 @@ TEST(T_StringSparseList, ObjectsComeAndGoInAnyNumber) {
     row.PutObject(3, &b);
     row.PutObject(1, &a);  // two: before the first
     row.PutObject(4, &c);  // three
-    EXPECT_EQ(row.Objects(), (std::vector<std::pair<int, gridcontrol::CellObject*>>{{1, &a}, {3, &b}, {4, &c}}));
+    EXPECT_EQ(row.Objects(),
+              (std::vector<std::pair<int, gridcontrol::CellObject*>>{{1, &a}, {3, &b}, {4, &c}}));
     row.PutObject(3, nullptr);  // back to two
     row.Delete(0);              // positions move down; back to one
     EXPECT_EQ(row.GetObject(0), &a);
