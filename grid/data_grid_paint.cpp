@@ -44,8 +44,8 @@ void TDataGrid::Paint(QPainter& painter, const QRect& dirty) {
 
 void TDataGrid::PaintFocusRect(QPainter& painter) {
     if (!Options().Contains(goRowSelect) || !DefaultDrawing() || !hasFocus()) return;
-    grid::Rect s = Selection();
-    grid::Rect r = RangeBounds(s.Left, s.Top, s.Right, s.Bottom, false);
+    gridcontrol::Rect s = Selection();
+    gridcontrol::Rect r = RangeBounds(s.Left, s.Top, s.Right, s.Bottom, false);
     if (r.IsEmpty()) return;
     painter.save();
     painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
