@@ -7,6 +7,7 @@
 
 #include "platform/gui/align.h"
 #include "platform/gui/library_class.h"
+#include "platform/gui/monitors.h"
 
 namespace gui {
 
@@ -85,7 +86,20 @@ void Form::showEvent(QShowEvent* event) {
         filterInstalled_ = true;
     }
     QDialog::showEvent(event);
+    if (position_ == poScreenCenter && !centredOnce_) CentreOnPrimaryMonitor();
     FormShow();
+}
+
+// A screen-centred window opens in the middle of the primary monitor, whatever screen the mouse is on;
+// once placed it is the user's, so later showings leave it where it is.
+void Form::CentreOnPrimaryMonitor() {
+    centredOnce_ = true;
+    const Desktop& desktop = CurrentDesktop();
+    if (desktop.MonitorCount() < 1) return;
+    const Rect m = desktop.MonitorBounds(0);
+    const Rect w = WindowBounds(*this);
+    SetWindowBounds(*this, Rect::FromSize(m.left + (m.Width() - w.Width()) / 2,
+                                          m.top + (m.Height() - w.Height()) / 2, w.Width(), w.Height()));
 }
 
 void Form::hideEvent(QHideEvent* event) {

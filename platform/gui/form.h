@@ -87,6 +87,7 @@ class Form : public QDialog {
   private:
     bool PreviewKey(QKeyEvent* event);
     void ApplyWindowFlags();
+    void CentreOnPrimaryMonitor();
 
     int modalResult_ = mrNone;
     TColor color_ = clBtnFace;
@@ -96,6 +97,7 @@ class Form : public QDialog {
     int position_ = poDesigned;
     bool stayOnTop_ = false;
     bool filterInstalled_ = false;
+    bool centredOnce_ = false;
 };
 
 }  // namespace gui

@@ -124,6 +124,32 @@ TEST_F(Placement, ScreenCentredFormGoesToThePreferredMonitorAndKeepsItsPlace) {
     EXPECT_EQ(form.Position(), gui::poDesigned);
 }
 
+TEST_F(Placement, ScreenCentredFormWithoutAChoiceOpensCentredOnThePrimaryMonitor) {
+    // No "Screen" and no placement: the window opens where the platform centres it, on monitor 0, not on
+    // the screen that happens to be under the mouse.
+    desktop->monitors = {Rect::FromSize(100, 50, 1000, 800), Rect::FromSize(1100, 0, 1280, 1024)};
+    for (int mode : {gui::poScreenCenter, gui::poDesigned}) {
+        gui::Form form;
+        form.SetBorderStyle(gui::bsDialog);
+        form.SetPosition(mode);
+        form.setGeometry(1200, 30, 300, 200);
+        form.show();
+        if (mode == gui::poScreenCenter) {
+            EXPECT_EQ(gui::WindowBounds(form).left, 100 + (1000 - gui::WindowBounds(form).Width()) / 2);
+            EXPECT_EQ(gui::WindowBounds(form).top, 50 + (800 - gui::WindowBounds(form).Height()) / 2);
+        } else {
+            EXPECT_EQ(form.geometry(), QRect(1200, 30, 300, 200)) << "a designed position is kept";
+        }
+        form.hide();
+        if (mode == gui::poScreenCenter) {
+            // Shown again (restored after minimising, say), it stays where the user left it.
+            form.move(140, 60);
+            form.show();
+            EXPECT_EQ(form.pos(), QPoint(140, 60));
+        }
+    }
+}
+
 TEST_F(Placement, LaterCallsKeepThePreferredMonitor) {
     gui::SetPreferredMonitor(1);
     // A later call without "Screen" does not reset it; the next message box is placed there too.

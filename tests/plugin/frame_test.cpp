@@ -7,6 +7,8 @@
 
 #include "grid/data_grid.h"
 #include "platform/gui/application.h"
+#include "platform/gui/monitors.h"
+#include "platform/gui/placement.h"
 #include "plugin/calc_basis.h"
 #include "plugin/param_table_text.h"
 #include "plugin/payload_compression.h"
@@ -219,4 +221,39 @@ TEST(Frame, ShowingTheWindowAgainDoesNotStartAgain) {
     f->show();  // as when the window is restored after minimising
     QApplication::processEvents();
     EXPECT_EQ(f->starts, 1);
+}
+
+namespace {
+
+// Two monitors side by side, the second one on the right of the first.
+class TwoMonitors : public gui::Desktop {
+  public:
+    int MonitorCount() const override { return 2; }
+    gui::Rect MonitorBounds(int i) const override {
+        return i == 0 ? gui::Rect::FromSize(0, 0, 1920, 1080) : gui::Rect::FromSize(1920, 0, 1280, 1024);
+    }
+    gui::Rect WorkArea() const override { return {0, 0, 1920, 1040}; }
+    int MonitorFromRect(const gui::Rect& r) const override { return r.left >= 1920 ? 1 : 0; }
+    std::optional<gui::Rect> ActiveWindowBounds() const override { return std::nullopt; }
+};
+
+}  // namespace
+
+TEST(Frame, ScreenParameterPlacesTheWindowOnThatMonitorDuringTheStart) {
+    gui::EnsureApplication();
+    gui::SetDesktop(std::make_unique<TwoMonitors>());
+    gui::ResetPreferredMonitor();
+    auto f = FrameOn(Table({{"Screen", "1"}}));
+    f->SetPosition(gui::poScreenCenter);
+    f->resize(400, 130);
+    f->StartCalculation();
+    const gui::Rect bounds = gui::WindowBounds(*f);
+    EXPECT_EQ(f->ScreenIndex, 1);
+    EXPECT_EQ(gui::PreferredMonitor(), 1);
+    EXPECT_EQ(bounds.left, 1920 + (1280 - bounds.Width()) / 2);
+    EXPECT_EQ(bounds.top, (1024 - bounds.Height()) / 2);
+    EXPECT_EQ(f->Position(), gui::poDesigned);
+    f.reset();
+    gui::SetDesktop(nullptr);
+    gui::ResetPreferredMonitor();
 }
