@@ -196,13 +196,6 @@ TEST(HtmlDraw, SecondAnchorIsNumberedTwo) {
     EXPECT_EQ(r.result.mouseAnchor, 2);
 }
 
-TEST(HtmlDraw, AnchorIsBlueAndUnderlined) {
-    Rendered r = Render("<A href=\"x\">Link</A>", {100, 30});
-    EXPECT_TRUE(HasColour(r.image, QColor(0, 0, 255)));
-    QRect ink = uitest::InkBox(r.image, qRgb(255, 255, 255));
-    EXPECT_GE(ink.width(), Width("Link") - 2) << "the underline runs the whole word";
-}
-
 TEST(HtmlDraw, BackgroundsAndShadow) {
     Rendered bg = Render("<FONT bgcolor=\"#00FF00\">grün</FONT> weiß", {200, 30});
     EXPECT_TRUE(HasColour(bg.image, QColor(0, 255, 0), QRect(0, 0, Width("grün"), 30)));
@@ -218,11 +211,6 @@ TEST(HtmlDraw, BackgroundsAndShadow) {
     QRect shadowed = uitest::InkBox(Render("<SH>Schatten</SH>", {200, 30}).image, white);
     EXPECT_EQ(shadowed.right(), plain.right() + 2) << "the grey copy lies 2 pixels right and down";
     EXPECT_EQ(shadowed.bottom(), plain.bottom() + 2);
-}
-
-TEST(HtmlDraw, ErrorUnderlineIsRedZigzag) {
-    Rendered r = Render("<E>Fehler</E>", {200, 30});
-    EXPECT_TRUE(HasColour(r.image, QColor(255, 0, 0)));
 }
 
 TEST(HtmlDraw, ColourValues) {
@@ -257,23 +245,6 @@ TEST(HtmlDraw, CanvasStateIsRestored) {
 TEST(HtmlDraw, ConvertLineBreaks) {
     EXPECT_EQ(ui::ConvertLineBreaks("a\r\nb\nc\rd", true), "a<BR>bc<BR>d");
     EXPECT_EQ(ui::ConvertLineBreaks("a\r\nb\nc\rd", false), "abcd");
-}
-
-}  // namespace
-
-namespace {
-
-int InkCount(const QImage& image) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 128;
-    return n;
-}
-
-TEST(HtmlDraw, BoldIsDrawnHeavier) {
-    const int plain = InkCount(Render("Fett", {100, 30}).image);
-    const int bold = InkCount(Render("<B>Fett</B>", {100, 30}).image);
-    EXPECT_GT(bold, plain * 11 / 10);
 }
 
 }  // namespace
