@@ -5,19 +5,19 @@
 #include <cstring>
 #include <string_view>
 
-#include "grid/number_format.h"
+#include "numbers/number_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);
     size_t split = input.find('\n');
     std::string_view picture = input.substr(0, split);
     std::string_view number = split == std::string_view::npos ? input : input.substr(split + 1);
-    grid::NumberSettings s;
-    long double value = grid::ParseFloatOrZero(number, s);
-    grid::FormatFloat(picture, value, s);
-    grid::FormatFloat(picture, -value, s);
-    grid::FloatToStrGeneral(value, s);
+    numbers::NumberSettings s;
+    long double value = numbers::ParseFloatOrZero(number, s);
+    numbers::FormatFloat(picture, value, s);
+    numbers::FormatFloat(picture, -value, s);
+    numbers::FloatToStrGeneral(value, s);
     s.FiveRappen = true;
-    grid::RoundTextTo5Rappen(std::string(number), s);
+    numbers::RoundTextTo5Rappen(std::string(number), s);
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "grid/cell_display.h"
 
 #include "grid/date_text.h"
-#include "grid/number_format.h"
+#include "numbers/number_format.h"
 
 namespace grid {
 
@@ -18,8 +18,8 @@ bool FormattedKind(std::string_view kind) {
 std::string Formatted(std::string_view text, TColumnFormat format, std::string_view mask) {
     if (format == cfNumber || format == cfcombo) {
         long double value = 0;
-        if (!TryParseFloat(text, value)) return std::string(text);
-        return FormatFloat(mask, value);
+        if (!numbers::TryParseFloat(text, value)) return std::string(text);
+        return numbers::FormatFloat(mask, value);
     }
     if (format == cfDate) {
         auto date = TryParseDateTime(text);

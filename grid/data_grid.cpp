@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "grid/grid_stream.h"
-#include "grid/number_settings.h"
+#include "numbers/number_settings.h"
 #include "platform/gui/library_class.h"
 #include "platform/gui/plain_message.h"
 
@@ -345,7 +345,7 @@ bool TDataGrid::ReadLines(core::Stream& stream) {
     std::vector<int> target(names.size(), -1);
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] != grid::kSecondField) target[i] = ColumnIndex(names[i]);
-    const char separator = grid::Settings().DecimalSeparator;
+    const char separator = numbers::Settings().DecimalSeparator;
     const int firstNewRow = RowCount();  // rows from here on are added by this load and hold nothing
     int row = FixedRows();
     int rowsRead = row;

@@ -72,7 +72,7 @@ size_t RunLength(std::string_view mask, size_t i) {
 
 }  // namespace
 
-std::optional<DateTime> TryParseDateTime(std::string_view text, const NumberSettings& s) {
+std::optional<DateTime> TryParseDateTime(std::string_view text, const numbers::NumberSettings& s) {
     size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
     if (a == std::string_view::npos) return std::nullopt;
     std::string_view t = text.substr(a, b - a + 1);
@@ -97,7 +97,7 @@ std::optional<DateTime> TryParseDateTime(std::string_view text, const NumberSett
     return d;
 }
 
-std::string FormatDateTime(std::string_view mask, const DateTime& v, const NumberSettings& s) {
+std::string FormatDateTime(std::string_view mask, const DateTime& v, const numbers::NumberSettings& s) {
     std::string out;
     bool afterHour = false;
     for (size_t i = 0; i < mask.size();) {

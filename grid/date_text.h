@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "grid/number_settings.h"
+#include "numbers/number_settings.h"
 
 namespace grid {
 
@@ -16,11 +16,12 @@ struct DateTime {
 
 // "31.12.2024", "1.2.24", "31.12.2024 13:45", "31.12.2024 13:45:10"; nullopt for anything else,
 // including dates that do not exist.
-std::optional<DateTime> TryParseDateTime(std::string_view text, const NumberSettings& s = Settings());
+std::optional<DateTime> TryParseDateTime(std::string_view text,
+                                         const numbers::NumberSettings& s = numbers::Settings());
 
 // Date mask: d dd ddd dddd, m mm mmm mmmm (minutes right after an hour), yy yyyy, h hh, n nn, s ss,
 // "/" the date separator, ":" the time separator, quoted text literal, every other character itself.
 std::string FormatDateTime(std::string_view mask, const DateTime& value,
-                           const NumberSettings& s = Settings());
+                           const numbers::NumberSettings& s = numbers::Settings());
 
 }  // namespace grid

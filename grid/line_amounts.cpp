@@ -1,27 +1,27 @@
 #include "grid/line_amounts.h"
 
 #include "grid/data_grid.h"
-#include "grid/number_format.h"
+#include "numbers/number_format.h"
 
 namespace grid {
 
 void RecalcLine(TDataGrid& grid, const std::string& changed, int row, int kind) {
     if (grid.IsNonArticleRow(row)) return;
     if (changed != "Rabatt" && changed != "Einzelbetrag" && changed != "Stueck") return;
-    const NumberSettings& s = Settings();
-    long double discount = ParseFloatOrZero(grid.GetCellText(grid.ColumnIndex("Rabatt"), row), s);
-    long double quantity = ParseFloatOrZero(grid.GetCellText(grid.ColumnIndex("Stueck"), row), s);
-    long double price = ParseFloatOrZero(grid.GetCellText(grid.ColumnIndex("Einzelbetrag"), row), s);
+    const numbers::NumberSettings& s = numbers::Settings();
+    long double discount = numbers::ParseFloatOrZero(grid.GetCellText(grid.ColumnIndex("Rabatt"), row), s);
+    long double quantity = numbers::ParseFloatOrZero(grid.GetCellText(grid.ColumnIndex("Stueck"), row), s);
+    long double price = numbers::ParseFloatOrZero(grid.GetCellText(grid.ColumnIndex("Einzelbetrag"), row), s);
     long double base = quantity * price;
     long double sum = base - (base / 100) * discount;
-    if (s.FiveRappen) sum = RoundTo5Rappen(sum, s);
-    std::string text = FormatFloat("#############0.00", sum, s);
-    if (kind == 1 && s.FiveRappen) text = RoundTextTo5Rappen(text, s);
+    if (s.FiveRappen) sum = numbers::RoundTo5Rappen(sum, s);
+    std::string text = numbers::FormatFloat("#############0.00", sum, s);
+    if (kind == 1 && s.FiveRappen) text = numbers::RoundTextTo5Rappen(text, s);
     grid.SetCellText(grid.ColumnIndex("SummeBetrag"), row, text);
 }
 
 void ApplyCurrencyMode(bool secondCurrency, bool net, TDataGrid& grid) {
-    const NumberSettings& s = Settings();
+    const numbers::NumberSettings& s = numbers::Settings();
     const std::string suffix = secondCurrency ? s.SecondCurrencyLabel : s.CurrencySuffix;
     auto mask = [&](const std::string& picture) {
         std::string m = "," + picture + suffix;

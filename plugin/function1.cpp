@@ -7,8 +7,8 @@
 
 #include "grid/data_grid.h"
 #include "grid/line_amounts.h"
-#include "grid/number_format.h"
-#include "grid/number_settings.h"
+#include "numbers/number_format.h"
+#include "numbers/number_settings.h"
 #include "platform/core/paths.h"
 #include "platform/core/strings.h"
 #include "platform/gui/align.h"
@@ -171,7 +171,7 @@ void TFFunction1::SaveFooterFile() {
 
 void TFFunction1::ApplyFullTax() {
     auto rateOf = [this](const char* key) {
-        return MapKM.Locate(key) ? grid::ParseFloatOrZero(MapKM.FieldAsText(ParamField::ValueB)) : 0.0L;
+        return MapKM.Locate(key) ? numbers::ParseFloatOrZero(MapKM.FieldAsText(ParamField::ValueB)) : 0.0L;
     };
     const long double high = rateOf("CPSTEUERHIGH");
     const long double low = rateOf("CPSTEUERLOW");
@@ -179,11 +179,11 @@ void TFFunction1::ApplyFullTax() {
     TDataGrid& grid = DataGridOrder();
     grid.BeginUpdate();
     try {
-        grid::Settings().FiveRappen =
+        numbers::Settings().FiveRappen =
             MapKM.Locate("5Rappen") &&
             (core::StrToIntDef(MapKM.FieldAsText(ParamField::ValueB), 0) & 0xFF) != 0;
         const int col = grid.ColumnIndex("Steuer");
-        const std::string rateText = grid::FloatToStrGeneral(rate);
+        const std::string rateText = numbers::FloatToStrGeneral(rate);
         // The lowest bit of DM inverted: 1 for the order's own currency, 0 for the second one.
         const int kind = DM ? 0 : 1;
         for (int row = 1; row < grid.RowCount(); ++row) {

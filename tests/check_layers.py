@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header from a layer above its own.
 
-The layers, from the bottom: platform/core, platform/gui, ui, gridcontrol, grid, plugin. register/ may use
+The layers, from the bottom: platform/core, platform/gui, numbers, ui, gridcontrol, grid, plugin. numbers
+(number texts, no Qt) needs platform/core only. register/ may use
 platform/core only. Inside ui/, each folder may use only the folders listed for it.
 """
 import pathlib
@@ -9,7 +10,7 @@ import re
 import sys
 
 ROOT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
-ORDER = ["platform/core", "platform/gui", "ui", "gridcontrol", "grid", "plugin"]
+ORDER = ["platform/core", "platform/gui", "numbers", "ui", "gridcontrol", "grid", "plugin"]
 ALLOWED_EXTRA = {"register": ["platform/core"]}
 UI_USES = {"markup": [], "buttons": [], "cursors": [], "messagebox": ["markup", "buttons"],
            "richtext": ["buttons"]}
@@ -18,7 +19,7 @@ LOCAL = re.compile(r'#\s*include\s*"([^"]+)"')
 
 
 def layer_of(path: str):
-    for name in ["platform/core", "platform/gui", "ui", "gridcontrol", "grid", "plugin", "register"]:
+    for name in ["platform/core", "numbers", "platform/gui", "ui", "gridcontrol", "grid", "plugin", "register"]:
         if path == name or path.startswith(name + "/"):
             return name
     return None
@@ -48,7 +49,7 @@ def main() -> int:
         if src is None:
             continue
         text = file.read_text(encoding="utf-8", errors="replace")
-        if src in ("platform/core", "register") and QT.search(text):
+        if src in ("platform/core", "numbers", "register") and QT.search(text):
             faults.append(f"{rel}: {src} must not use Qt")
         for dep in LOCAL.findall(text):
             dep_layer = layer_of(dep)

@@ -4,7 +4,7 @@
 
 #include "grid/cell_display.h"
 #include "grid/date_text.h"
-#include "grid/number_settings.h"
+#include "numbers/number_settings.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ using grid::DisplayText;
 
 class CellDisplay : public ::testing::Test {
   protected:
-    void SetUp() override { grid::ResetSettings(grid::NumberSettings{}); }  // "," decimal, "." thousands
+    void SetUp() override { numbers::ResetSettings(numbers::NumberSettings{}); }  // "," decimal, "." thousands
 };
 
 TEST_F(CellDisplay, DisplayTextByKindFormatAndMask) {

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "grid/number_settings.h"
+#include "numbers/number_settings.h"
 #include "grid/smart_data_grid_view.h"
 #include "platform/core/errors.h"
 #include "platform/gui/application.h"
@@ -38,12 +38,12 @@ class GridStream : public testing::Test {
   protected:
     GridStream() {
         gui::EnsureApplication();
-        saved_ = grid::Settings();
-        grid::ResetSettings(grid::NumberSettings{});
+        saved_ = numbers::Settings();
+        numbers::ResetSettings(numbers::NumberSettings{});
         view_ = std::make_unique<TFSmartDataGridView>();
         Grid().SetUseSecondLine(true);  // as the function window does before loading
     }
-    ~GridStream() override { grid::ResetSettings(saved_); }
+    ~GridStream() override { numbers::ResetSettings(saved_); }
 
     TDataGrid& Grid() { return *view_->DataGridOrder; }
     bool Load(const std::string& bytes) {
@@ -60,7 +60,7 @@ class GridStream : public testing::Test {
     }
 
   private:
-    grid::NumberSettings saved_;
+    numbers::NumberSettings saved_;
     std::unique_ptr<TFSmartDataGridView> view_;
 };
 
@@ -306,7 +306,7 @@ TEST_F(GridStream, DecimalCommaRuleForNumberColumnsOnly) {
     };
     for (Case c : {Case{'.', "1,5", "1.5"}, Case{',', "1,5", "1,5"}, Case{'.', "1.5", "1.5"},
                    Case{',', "1.5", "1.5"}}) {
-        grid::Settings().DecimalSeparator = c.separator;
+        numbers::Settings().DecimalSeparator = c.separator;
         ASSERT_TRUE(Load(ViewHeader() + DataLine({"", "", "", "", "a,b", "", "", "", "", c.price})));
         EXPECT_EQ(Cell("Einzelbetrag", 1), c.expectedPrice) << c.separator << c.price;
         EXPECT_EQ(Cell("Bezeichnung1", 1), "a,b");

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "grid/number_format.h"
-#include "grid/number_settings.h"
+#include "numbers/number_format.h"
+#include "numbers/number_settings.h"
 #include "grid/smart_data_grid_view.h"
 #include "platform/gui/application.h"
 
@@ -16,11 +16,11 @@ class LineAmounts : public testing::Test {
   protected:
     LineAmounts() {
         gui::EnsureApplication();
-        saved_ = grid::Settings();
-        grid::ResetSettings(grid::NumberSettings{});
+        saved_ = numbers::Settings();
+        numbers::ResetSettings(numbers::NumberSettings{});
         view_ = std::make_unique<TFSmartDataGridView>();
     }
-    ~LineAmounts() override { grid::ResetSettings(saved_); }
+    ~LineAmounts() override { numbers::ResetSettings(saved_); }
 
     TDataGrid& Grid() { return *view_->DataGridOrder; }
     void Line(const std::string& quantity, const std::string& price, const std::string& discount,
@@ -35,7 +35,7 @@ class LineAmounts : public testing::Test {
     std::string Mask(const char* field) { return Grid().Columns()[Grid().ColumnIndex(field)].DisplayMask(); }
 
   private:
-    grid::NumberSettings saved_;
+    numbers::NumberSettings saved_;
     std::unique_ptr<TFSmartDataGridView> view_;
 };
 
@@ -61,7 +61,7 @@ TEST_F(LineAmounts, WorkedExamples) {
         {"1.000", "5", "", false, 1, "0,00"},   // a thousand separator makes the text no number
     };
     for (const Case& c : cases) {
-        grid::Settings().FiveRappen = c.fiveRappen;
+        numbers::Settings().FiveRappen = c.fiveRappen;
         Line(c.quantity, c.price, c.discount);
         grid::RecalcLine(Grid(), "Einzelbetrag", 1, c.kind);
         EXPECT_EQ(Sum(), c.expected) << c.quantity << " x " << c.price << " - " << c.discount << "% five "
@@ -85,17 +85,17 @@ TEST_F(LineAmounts, OnlyArticleLinesAndTheThreeFieldsCount) {
 }
 
 TEST_F(LineAmounts, SwissSettings) {
-    grid::NumberSettings s;
+    numbers::NumberSettings s;
     s.DecimalSeparator = '.';
     s.ThousandSeparator = '\'';
     s.FiveRappen = true;
     s.CurrencySuffix = " SFr\".\"";
-    grid::ResetSettings(s);
+    numbers::ResetSettings(s);
     Line("3", "9.99", "10");
     grid::RecalcLine(Grid(), "Rabatt", 1, 1);
     EXPECT_EQ(Sum(), "26.95");
     grid::ApplyCurrencyMode(false, true, Grid());
-    EXPECT_EQ(grid::FormatFloat(Mask("SummeBetrag"), 1234.5L), "1'234.50 SFr.");
+    EXPECT_EQ(numbers::FormatFloat(Mask("SummeBetrag"), 1234.5L), "1'234.50 SFr.");
 }
 
 TEST_F(LineAmounts, CurrencyModeMasks) {
@@ -103,8 +103,8 @@ TEST_F(LineAmounts, CurrencyModeMasks) {
     const std::string m = ",#############0.00 \x80";
     EXPECT_EQ(Mask("SummeBetrag"), m + ";-" + m + ";#");
     EXPECT_EQ(Mask("Einzelbetrag"), m + ";-" + m + ";#");
-    EXPECT_EQ(grid::FormatFloat(Mask("SummeBetrag"), 1234.5L), "1.234,50 \x80");
-    EXPECT_EQ(grid::FormatFloat(Mask("SummeBetrag"), 0), "");
+    EXPECT_EQ(numbers::FormatFloat(Mask("SummeBetrag"), 1234.5L), "1.234,50 \x80");
+    EXPECT_EQ(numbers::FormatFloat(Mask("SummeBetrag"), 0), "");
     const TColumn& price = Grid().Columns()[Grid().ColumnIndex("Einzelbetrag")];
     EXPECT_EQ(price.Title().Font().color, gui::clBlack);
     EXPECT_EQ(price.EditMask(), "#######.00");
@@ -112,7 +112,7 @@ TEST_F(LineAmounts, CurrencyModeMasks) {
 
     grid::ApplyCurrencyMode(true, false, Grid());
     EXPECT_EQ(price.Title().Font().color, gui::clRed);
-    EXPECT_EQ(grid::FormatFloat(Mask("SummeBetrag"), 1234.5L), "1.234,50 2W");
+    EXPECT_EQ(numbers::FormatFloat(Mask("SummeBetrag"), 1234.5L), "1.234,50 2W");
 }
 
 TEST_F(LineAmounts, UnitPriceDecimals) {
@@ -124,7 +124,7 @@ TEST_F(LineAmounts, UnitPriceDecimals) {
     for (Case c :
          {Case{1, "#############0.000", "#######.000", 3}, Case{4, "#############0.0000", "#######.0000", 4},
           Case{0, "#############0.00", "#######.00", 2}}) {
-        grid::Settings().UnitPriceDecimals = c.decimals;
+        numbers::Settings().UnitPriceDecimals = c.decimals;
         grid::ApplyCurrencyMode(false, true, Grid());
         const TColumn& price = Grid().Columns()[Grid().ColumnIndex("Einzelbetrag")];
         std::string m = "," + c.picture + " \x80";

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "grid/data_grid.h"
-#include "grid/number_settings.h"
+#include "numbers/number_settings.h"
 #include "platform/core/paths.h"
 #include "platform/core/stream.h"
 #include "platform/gui/application.h"
@@ -57,7 +57,7 @@ std::string ParamText(std::initializer_list<std::pair<const char*, const char*>>
 // A window on an area, started as the frame starts it, but not shown.
 std::unique_ptr<Window> Started(ShmArea& area) {
     gui::EnsureApplication();
-    grid::ResetSettings(grid::NumberSettings{});
+    numbers::ResetSettings(numbers::NumberSettings{});
     auto w = TFCalcBasisClass::Create<Window>();
     w->OpenExchange(area.Name());
     w->StartCalculation();
@@ -131,7 +131,7 @@ TEST(FullTax, LineSumsFollowTheCurrencyKindAndTheRoundingSwitch) {
         ShmArea area(kExchangeSize, ParamTableToText(t));
         auto w = Started(area);
         w->ApplyFullTax();
-        EXPECT_EQ(grid::Settings().FiveRappen, c.rappen != nullptr);
+        EXPECT_EQ(numbers::Settings().FiveRappen, c.rappen != nullptr);
         EXPECT_EQ(Column(w->DataGridOrder(), kSum), c.sums) << "DM " << c.dm << (c.rappen ? ", 5Rappen" : "");
     }
 }

@@ -4,7 +4,7 @@
 // C or system locale. Only FiveRappen changes later.
 #include <string>
 
-namespace grid {
+namespace numbers {
 
 struct NumberSettings {
     char DecimalSeparator = ',';
@@ -29,4 +29,4 @@ NumberSettings& Settings();
 // Replaces the process-wide settings (tests, and a host that wants them read again).
 void ResetSettings(const NumberSettings& settings);
 
-}  // namespace grid
+}  // namespace numbers

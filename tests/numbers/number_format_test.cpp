@@ -1,18 +1,18 @@
-#include "grid/number_format.h"
+#include "numbers/number_format.h"
 
 #include <gtest/gtest.h>
 
-#include "grid/number_settings.h"
+#include "numbers/number_settings.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-grid::NumberSettings Euro() {
-    return grid::NumberSettings{};
+numbers::NumberSettings Euro() {
+    return numbers::NumberSettings{};
 }
 
-grid::NumberSettings Swiss() {
-    grid::NumberSettings s;
+numbers::NumberSettings Swiss() {
+    numbers::NumberSettings s;
     s.DecimalSeparator = '.';
     s.ThousandSeparator = '\'';
     s.FiveRappen = true;
@@ -54,7 +54,8 @@ TEST(FormatFloat, Pictures) {
         {"#", 0, false, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(grid::FormatFloat(c.picture, c.value, c.swiss ? Swiss() : Euro()), c.expected) << c.picture;
+        EXPECT_EQ(numbers::FormatFloat(c.picture, c.value, c.swiss ? Swiss() : Euro()), c.expected)
+            << c.picture;
 }
 
 TEST(ParseFloatOrZero, Texts) {
@@ -70,16 +71,40 @@ TEST(ParseFloatOrZero, Texts) {
         {"-", false, 0},        {"1e", false, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(grid::ParseFloatOrZero(c.text, c.swiss ? Swiss() : Euro()), c.expected) << c.text;
+        EXPECT_EQ(numbers::ParseFloatOrZero(c.text, c.swiss ? Swiss() : Euro()), c.expected) << c.text;
 }
 
 TEST(FloatToStrGeneral, ShortestForm) {
-    EXPECT_EQ(grid::FloatToStrGeneral(19, Euro()), "19");
-    EXPECT_EQ(grid::FloatToStrGeneral(7.5L, Euro()), "7,5");
-    EXPECT_EQ(grid::FloatToStrGeneral(26.95L, Euro()), "26,95");
-    EXPECT_EQ(grid::FloatToStrGeneral(-0.05L, Swiss()), "-0.05");
-    EXPECT_EQ(grid::FloatToStrGeneral(0, Euro()), "0");
-    EXPECT_EQ(grid::FloatToStrGeneral(0.1L + 0.2L, Euro()), "0,3");
+    EXPECT_EQ(numbers::FloatToStrGeneral(19, Euro()), "19");
+    EXPECT_EQ(numbers::FloatToStrGeneral(7.5L, Euro()), "7,5");
+    EXPECT_EQ(numbers::FloatToStrGeneral(26.95L, Euro()), "26,95");
+    EXPECT_EQ(numbers::FloatToStrGeneral(-0.05L, Swiss()), "-0.05");
+    EXPECT_EQ(numbers::FloatToStrGeneral(0, Euro()), "0");
+    EXPECT_EQ(numbers::FloatToStrGeneral(0.1L + 0.2L, Euro()), "0,3");
+}
+
+// The exponent form starts at 15 integer digits and below 0,00001, and writes the exponent without a plus
+// sign or leading zeros.
+TEST(FloatToStrGeneral, ExponentForm) {
+    struct Case {
+        long double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1e20L, "1E20"},     {-1.5e20L, "-1,5E20"}, {1e15L, "1E15"}, {123456789012345.0L, "123456789012345"},
+        {1e-5L, "0,00001"},  {1.5e-5L, "0,000015"}, {1e-6L, "1E-6"}, {2.5e-7L, "2,5E-7"},
+        {0.0001L, "0,0001"}, {1e-100L, "1E-100"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(numbers::FloatToStrGeneral(c.value, Euro()), c.expected);
+}
+
+// A number followed by blanks (as a host may pad a field) is read as the number: reading it as 0 would
+// silently give a line the lower tax rate or a sum of 0,00.
+TEST(ParseFloatOrZero, TrailingBlanksAreKeptAsPartOfTheNumber) {
+    EXPECT_EQ(numbers::ParseFloatOrZero("2 ", Euro()), 2);
+    EXPECT_EQ(numbers::ParseFloatOrZero("19 ", Euro()), 19);
+    EXPECT_EQ(numbers::ParseFloatOrZero("  7,5   ", Euro()), 7.5L);
+    EXPECT_EQ(numbers::ParseFloatOrZero("7 5", Euro()), 0);
 }
 
 TEST(RoundTo5Rappen, HalvesGoAwayFromZero) {
@@ -88,25 +113,25 @@ TEST(RoundTo5Rappen, HalvesGoAwayFromZero) {
     };
     for (Case c : {Case{26.973L, 26.95L}, Case{26.974L, 26.95L}, Case{26.975L, 27.0L}, Case{0.025L, 0.05L},
                    Case{-0.025L, -0.05L}, Case{-0.075L, -0.10L}, Case{-26.973L, -26.95L}}) {
-        EXPECT_NEAR(static_cast<double>(grid::RoundTo5Rappen(c.value, Swiss())),
+        EXPECT_NEAR(static_cast<double>(numbers::RoundTo5Rappen(c.value, Swiss())),
                     static_cast<double>(c.expected), 1e-12)
             << static_cast<double>(c.value);
     }
-    EXPECT_EQ(grid::RoundTo5Rappen(26.973L, Euro()), 26.973L);  // switch off: unchanged
+    EXPECT_EQ(numbers::RoundTo5Rappen(26.973L, Euro()), 26.973L);  // switch off: unchanged
 }
 
 TEST(RoundTextTo5Rappen, ShortestFormOrTheTextItself) {
-    grid::NumberSettings s = Euro();
+    numbers::NumberSettings s = Euro();
     s.FiveRappen = true;
-    EXPECT_EQ(grid::RoundTextTo5Rappen("26,97", s), "26,95");
-    EXPECT_EQ(grid::RoundTextTo5Rappen("10,00", s), "10");
-    EXPECT_EQ(grid::RoundTextTo5Rappen("0,00", s), "0,00");
-    EXPECT_EQ(grid::RoundTextTo5Rappen("0,01", s), "0,01");  // rounds to 0: the text stays
+    EXPECT_EQ(numbers::RoundTextTo5Rappen("26,97", s), "26,95");
+    EXPECT_EQ(numbers::RoundTextTo5Rappen("10,00", s), "10");
+    EXPECT_EQ(numbers::RoundTextTo5Rappen("0,00", s), "0,00");
+    EXPECT_EQ(numbers::RoundTextTo5Rappen("0,01", s), "0,01");  // rounds to 0: the text stays
 }
 
 TEST(NumberSettings, WithoutIniFile) {
     testing_support::TempDir dir;
-    grid::NumberSettings s = grid::ReadNumberSettings(dir.File("ALTEURO.INI"));
+    numbers::NumberSettings s = numbers::ReadNumberSettings(dir.File("ALTEURO.INI"));
     EXPECT_EQ(s.DecimalSeparator, ',');
     EXPECT_EQ(s.ThousandSeparator, '.');
     EXPECT_FALSE(s.FiveRappen);
@@ -135,7 +160,7 @@ TEST(NumberSettings, FromIniFile) {
     for (const Case& c : cases) {
         testing_support::TempDir dir;
         dir.Write("ALTEURO.INI", c.ini);
-        grid::NumberSettings s = grid::ReadNumberSettings(dir.File("ALTEURO.INI"));
+        numbers::NumberSettings s = numbers::ReadNumberSettings(dir.File("ALTEURO.INI"));
         EXPECT_EQ(s.DecimalSeparator, c.decimal) << c.ini;
         EXPECT_EQ(s.ThousandSeparator, c.thousand) << c.ini;
         EXPECT_EQ(s.FiveRappen, c.fiveRappen) << c.ini;

@@ -1,9 +1,9 @@
-#include "grid/number_settings.h"
+#include "numbers/number_settings.h"
 
 #include "platform/core/paths.h"
 #include "platform/core/profile.h"
 
-namespace grid {
+namespace numbers {
 
 namespace {
 
@@ -78,4 +78,4 @@ void ResetSettings(const NumberSettings& settings) {
     Current() = settings;
 }
 
-}  // namespace grid
+}  // namespace numbers

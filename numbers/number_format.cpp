@@ -1,10 +1,10 @@
-#include "grid/number_format.h"
+#include "numbers/number_format.h"
 
 #include <charconv>
 #include <cmath>
 #include <vector>
 
-namespace grid {
+namespace numbers {
 
 namespace {
 
@@ -257,14 +257,11 @@ std::string FloatToStrGeneral(long double value, const NumberSettings& s) {
     d = Rounded(d, 15 - d.point);
     if (d.digits.empty()) return "0";
     std::string out = value < 0 ? "-" : "";
-    if (d.point > 15 || d.point < -3) {
+    // From 1E15 on, and below 0,00001, the exponent form: "1E20", "1,5E-6" (no plus sign, no leading zeros).
+    if (d.point > 15 || d.point < -4) {
         out += d.digits[0];
         if (d.digits.size() > 1) out += s.DecimalSeparator + d.digits.substr(1);
-        int exp = d.point - 1;
-        out += exp < 0 ? "E-" : "E+";
-        std::string e = std::to_string(std::abs(exp));
-        out += std::string(e.size() < 2 ? 2 - e.size() : 0, '0') + e;
-        return out;
+        return out + "E" + std::to_string(d.point - 1);
     }
     std::string intPart = IntegerDigits(d);
     out += intPart.empty() ? "0" : intPart;
@@ -284,4 +281,4 @@ std::string RoundTextTo5Rappen(const std::string& text, const NumberSettings& s)
     return out == "0" ? text : out;
 }
 
-}  // namespace grid
+}  // namespace numbers
