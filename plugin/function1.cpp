@@ -1,9 +1,11 @@
 #include "plugin/function1.h"
+#include "plugin/function1_icon.h"
 
 #include <QCoreApplication>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 
 #include "grid/data_grid.h"
 #include "grid/line_amounts.h"
@@ -52,6 +54,7 @@ TFFunction1::TFFunction1(QWidget* parent) : TFCalcBasisClass(parent) {
     setObjectName("FFunction1");
     SetBorderStyle(gui::bsDialog);
     SetPosition(gui::poScreenCenter);
+    setWindowIcon(FunctionWindowIcon());
     SetKeyPreview(true);
     QFont f("MS Sans Serif");
     f.setPixelSize(11);
@@ -111,10 +114,15 @@ TFFunction1::TFFunction1(QWidget* parent) : TFCalcBasisClass(parent) {
     SetWindowHeight(kFunctionHeight);
 }
 
+// The window's heights (130, 254) are outer heights, caption and frame included. The frame is known
+// only once the platform has decorated the shown window, so the height is applied again on showing.
 void TFFunction1::SetWindowHeight(int height) {
-    setFixedHeight(height);
-    Panel1->setGeometry(0, height - kPanelHeight, kClientWidth, kPanelHeight);
-    PageControl1->setGeometry(0, 0, kClientWidth, height - kPanelHeight);
+    outerHeight_ = height;
+    const int frame = frameGeometry().height() - geometry().height();
+    const int inner = std::max(kPanelHeight, height - frame);
+    setFixedHeight(inner);
+    Panel1->setGeometry(0, inner - kPanelHeight, kClientWidth, kPanelHeight);
+    PageControl1->setGeometry(0, 0, kClientWidth, inner - kPanelHeight);
 }
 
 void TFFunction1::FormCreate() {
@@ -129,6 +137,7 @@ void TFFunction1::FormCreate() {
 
 void TFFunction1::FormShow() {
     TFCalcBasisClass::FormShow();
+    SetWindowHeight(outerHeight_);
     raise();
     activateWindow();
 }

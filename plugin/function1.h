@@ -62,6 +62,7 @@ class TFFunction1 : public TFCalcBasisClass {
 
   private:
     void SetWindowHeight(int height);
+    int outerHeight_ = 130;
 };
 
 }  // namespace plugin

@@ -189,12 +189,16 @@ TEST(FullTax, SettingsPageMakesTheWindowTallerAndBackSavesTheFooter) {
     FooterFile footer;
     ShmArea area(kExchangeSize, ParamText({{"Netto", "1"}}, OrderLines(kMixedOrder)));
     auto w = Started(area);
-    EXPECT_EQ(w->height(), kFunctionHeight);
+    w->show();
+    QApplication::processEvents();
+    // The heights are the window's outer heights, caption and frame included, as the platform reports them.
+    ASSERT_GT(w->frameGeometry().height(), w->height()) << "the test platform decorates shown windows";
+    EXPECT_EQ(w->frameGeometry().height(), kFunctionHeight);
     w->PageControl1->setCurrentWidget(w->TabSheet2);
-    EXPECT_EQ(w->height(), kSettingsHeight);
+    EXPECT_EQ(w->frameGeometry().height(), kSettingsHeight);
     EXPECT_FALSE(footer.Exists());
     w->PageControl1->setCurrentWidget(w->TabSheet1);
-    EXPECT_EQ(w->height(), kFunctionHeight);
+    EXPECT_EQ(w->frameGeometry().height(), kFunctionHeight);
     EXPECT_TRUE(footer.Exists());
 }
 
@@ -230,7 +234,14 @@ TEST(FullTax, SettingsPageLayout) {
     EXPECT_EQ(w->PH->geometry().bottom(), w->TabSheet2->height() - 1);
     EXPECT_FALSE(w->BxRichToolBar1->sBullet->isVisible());
     EXPECT_EQ(w->fca->geometry(), QRect(434, 5, 127, 25));
-    EXPECT_EQ(w->Panel1->geometry(), QRect(0, kSettingsHeight - 38, 566, 38));
+    EXPECT_EQ(w->frameGeometry().height(), kSettingsHeight);
+    EXPECT_EQ(w->Panel1->geometry(), QRect(0, w->height() - 38, 566, 38));
+    // A window icon of its own, not the application's.
+    EXPECT_FALSE(w->windowIcon().isNull());
+    EXPECT_NE(w->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    const QImage icon = w->windowIcon().pixmap(32, 32).toImage();
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << "corners stay transparent";
+    EXPECT_EQ(qAlpha(icon.pixel(16, 16)), 255);
     w->grab().save(
         QString::fromStdString(std::string(std::getenv("VORLUX_BUILD_DIR")) + "/function1_settings.png"));
 }
