@@ -15,6 +15,7 @@
 #include "platform/gui/window_message.h"
 #include "plugin/param_table_text.h"
 #include "plugin/payload_compression.h"
+#include "ui/buttons/flat_hint.h"
 #include "ui/cursors/animated_cursors.h"
 #include "ui/messagebox/html_message_box.h"
 
@@ -51,6 +52,8 @@ TFCalcBasisClass::TFCalcBasisClass(QWidget* parent) : gui::Form(parent) {
     f.setPixelSize(11);
     setFont(f);
     resize(372, 109);
+    // FlatHint1: the controls of every function window show their hints in the frame's hint style.
+    ui::InstallFlatHint(this, ui::WindowHintStyle());
 }
 
 TFCalcBasisClass::~TFCalcBasisClass() {

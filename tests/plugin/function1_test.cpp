@@ -1,9 +1,11 @@
 // The function window as a class: the tax update, the footer, the pages, and its keys.
 #include "plugin/function1.h"
+#include "ui/buttons/flat_hint.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QTabWidget>
 #include <cstdio>
@@ -242,6 +244,16 @@ TEST(FullTax, SettingsPageLayout) {
     const QImage icon = w->windowIcon().pixmap(32, 32).toImage();
     EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << "corners stay transparent";
     EXPECT_EQ(qAlpha(icon.pixel(16, 16)), 255);
+    // The toolbar's hints come in the frame's flat hint style, not as plain tool tips.
+    QWidget* bold = w->BxRichToolBar1->sbold;
+    QHelpEvent help(QEvent::ToolTip, QPoint(3, 3), bold->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(bold, &help);
+    ui::FlatHintWindow* hint = ui::FlatHintOf(w.get());
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->Text(), bold->toolTip());
+    hint->grab().save(
+        QString::fromStdString(std::string(std::getenv("VORLUX_BUILD_DIR")) + "/function1_hint.png"));
     w->grab().save(
         QString::fromStdString(std::string(std::getenv("VORLUX_BUILD_DIR")) + "/function1_settings.png"));
 }
