@@ -95,16 +95,18 @@ TEST_P(RichEditAttributes, SelectionReportsItsFormat) {
     const AttributeCase& c = GetParam();
     editor.SetRtfText(kFormatted);
     Select(c.word);
-    const ui::TextAttributes a = editor.SelAttributes();
-    EXPECT_EQ(a.name, c.name);
-    EXPECT_EQ(a.size, c.size);
+    const rtf::CharFormat a = editor.SelAttributes();
+    EXPECT_EQ(a.fontName, c.name);
+    EXPECT_EQ(a.Points(), c.size);
     EXPECT_EQ(a.bold, c.bold);
     EXPECT_EQ(a.italic, c.italic);
     EXPECT_EQ(a.underline, c.underline);
     EXPECT_EQ(a.strikeOut, c.strikeOut);
     EXPECT_EQ(a.protect, c.protect);
     EXPECT_EQ(a.autoColor, c.autoColor);
-    EXPECT_EQ(a.color, c.color.isValid() ? c.color : editor.palette().color(QPalette::Text));
+    if (c.color.isValid()) {
+        EXPECT_EQ(a.color, c.color.rgb() & 0xFFFFFFu);
+    }
 }
 
 // clang-format off
@@ -123,9 +125,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RichEditAttributes, testing::Values(
 TEST_F(RichEditTest, PixelFontReportsItsPointsAt96Dpi) {
     // "Tahoma" of height -13 is 9.75 points at 96 dpi: shown as 10 and written as \fs20.
     editor.setPlainText("text");
-    const ui::TextAttributes a = editor.SelAttributes();
-    EXPECT_EQ(a.name, "Tahoma");
-    EXPECT_EQ(a.size, 10);
+    const rtf::CharFormat a = editor.SelAttributes();
+    EXPECT_EQ(a.fontName, "Tahoma");
+    EXPECT_EQ(a.Points(), 10);
     EXPECT_NE(editor.RtfText().find("\\fs20 text"), std::string::npos) << editor.RtfText();
 }
 
@@ -195,7 +197,7 @@ TEST_F(RichEditTest, RemovingStylesAndAutomaticColour) {
     editor.SetSelStyle(FontStyle::Underline, false);
     editor.SetSelStyle(FontStyle::StrikeOut, false);
     editor.SetSelColor(QColor());
-    const ui::TextAttributes a = editor.SelAttributes();
+    const rtf::CharFormat a = editor.SelAttributes();
     EXPECT_FALSE(a.bold || a.italic || a.underline || a.strikeOut);
     EXPECT_TRUE(a.autoColor);
 }
@@ -204,7 +206,7 @@ TEST_F(RichEditTest, SizeReplacesAPixelSize) {
     editor.setHtml("<span style=\"font-size:30px\">big</span>");
     Select("big");
     editor.SetSelSize(8);
-    EXPECT_EQ(editor.SelAttributes().size, 8);
+    EXPECT_EQ(editor.SelAttributes().Points(), 8);
 }
 
 TEST_F(RichEditTest, FormatAtTheCaretAppliesToTypedText) {
@@ -313,11 +315,12 @@ TEST_F(RichEditTest, CopyPutsRichTextOnTheClipboard) {
     ASSERT_TRUE(data->hasFormat(RichEdit::kRtfMimeType)) << data->formats().join(",").toStdString();
     const QByteArray bytes = data->data(RichEdit::kRtfMimeType);
     const rtf::Document copied = rtf::Read(std::string_view(bytes.constData(), bytes.size()));
-    ASSERT_EQ(copied.paragraphs.size(), 1u);
-    ASSERT_EQ(copied.paragraphs[0].runs.size(), 3u);
-    EXPECT_EQ(copied.paragraphs[0].runs[0].text, "bold");
-    EXPECT_TRUE(copied.paragraphs[0].runs[0].format.bold);
-    EXPECT_TRUE(copied.paragraphs[0].runs[2].format.italic);
+    ASSERT_EQ(copied.blocks.size(), 1u);
+    const auto& runs = std::get<rtf::Paragraph>(copied.blocks[0]).runs;
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].text, "bold");
+    EXPECT_TRUE(runs[0].format.bold);
+    EXPECT_TRUE(runs[2].format.italic);
     EXPECT_EQ(QApplication::clipboard()->text(), "bold italic");
 }
 

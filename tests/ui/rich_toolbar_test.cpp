@@ -233,7 +233,7 @@ TEST_F(RichToolbarTest, PixelFontShowsItsPoints) {
 struct ApplyCase {
     const char* name;
     std::function<void(RichToolbarTest&)> act;
-    std::function<bool(const ui::TextAttributes&, const RichEdit&)> check;
+    std::function<bool(const rtf::CharFormat&, const RichEdit&)> check;
 };
 
 class RichToolbarApplies : public RichToolbarTest, public testing::WithParamInterface<ApplyCase> {};
@@ -245,36 +245,36 @@ TEST_P(RichToolbarApplies, ControlChangesTheSelection) {
     Select("free");
     EXPECT_TRUE(GetParam().check(editor->SelAttributes(), *editor));
     Select("plain");
-    EXPECT_EQ(editor->SelAttributes().size, 10);  // text outside the selection keeps its format
+    EXPECT_EQ(editor->SelAttributes().Points(), 10);  // text outside the selection keeps its format
     EXPECT_FALSE(editor->SelAttributes().bold);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, RichToolbarApplies, testing::Values(
     ApplyCase{"Bold", [](RichToolbarTest& t) { t.Click(t.toolbar->sbold); },
-              [](const ui::TextAttributes& a, const RichEdit&) { return a.bold; }},
+              [](const rtf::CharFormat& a, const RichEdit&) { return a.bold; }},
     ApplyCase{"Italic", [](RichToolbarTest& t) { t.Click(t.toolbar->sitalic); },
-              [](const ui::TextAttributes& a, const RichEdit&) { return a.italic; }},
+              [](const rtf::CharFormat& a, const RichEdit&) { return a.italic; }},
     ApplyCase{"Underline", [](RichToolbarTest& t) { t.Click(t.toolbar->sunderline); },
-              [](const ui::TextAttributes& a, const RichEdit&) { return a.underline; }},
+              [](const rtf::CharFormat& a, const RichEdit&) { return a.underline; }},
     ApplyCase{"BoldTwiceIsOff", [](RichToolbarTest& t) { t.Click(t.toolbar->sbold); t.Click(t.toolbar->sbold); },
-              [](const ui::TextAttributes& a, const RichEdit&) { return !a.bold; }},
+              [](const rtf::CharFormat& a, const RichEdit&) { return !a.bold; }},
     ApplyCase{"Centre", [](RichToolbarTest& t) { t.Click(t.toolbar->sc); },
-              [](const ui::TextAttributes&, const RichEdit& e) { return e.SelAlignment() == rtf::Alignment::Center; }},
+              [](const rtf::CharFormat&, const RichEdit& e) { return e.SelAlignment() == rtf::Alignment::Center; }},
     ApplyCase{"Right", [](RichToolbarTest& t) { t.Click(t.toolbar->sr); },
-              [](const ui::TextAttributes&, const RichEdit& e) { return e.SelAlignment() == rtf::Alignment::Right; }},
+              [](const rtf::CharFormat&, const RichEdit& e) { return e.SelAlignment() == rtf::Alignment::Right; }},
     ApplyCase{"Colour", [](RichToolbarTest& t) {
                   const int blue = t.toolbar->FontColorButton->IndexOfColor(QColor(0, 0, 255));
                   t.toolbar->FontColorButton->setCurrentIndex(blue);
                   emit t.toolbar->FontColorButton->activated(blue); },
-              [](const ui::TextAttributes& a, const RichEdit&) { return !a.autoColor && a.color == QColor(0, 0, 255); }},
+              [](const rtf::CharFormat& a, const RichEdit&) { return !a.autoColor && a.color == 0x0000FFu; }},
     ApplyCase{"FontName", [](RichToolbarTest& t) {
                   const int serif = t.toolbar->FontName->IndexOfFont("DejaVu Serif");
                   t.toolbar->FontName->setCurrentIndex(serif);
                   emit t.toolbar->FontName->activated(serif); },
-              [](const ui::TextAttributes& a, const RichEdit&) { return a.name == "DejaVu Serif"; }},
+              [](const rtf::CharFormat& a, const RichEdit&) { return a.fontName == "DejaVu Serif"; }},
     ApplyCase{"SizeFromList", [](RichToolbarTest& t) { t.toolbar->FontSizes->setCurrentIndex(5); },
-              [](const ui::TextAttributes& a, const RichEdit&) { return a.size == 14; }}),
+              [](const rtf::CharFormat& a, const RichEdit&) { return a.Points() == 14; }}),
     [](const testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -302,7 +302,7 @@ TEST_P(RichToolbarSizes, TypedSizesAreClamped) {
     Select("free");
     toolbar->FontSizes->setEditText(GetParam().typed);
     EXPECT_EQ(toolbar->CurrentSize(), GetParam().applied);
-    EXPECT_EQ(editor->SelAttributes().size, GetParam().applied);
+    EXPECT_EQ(editor->SelAttributes().Points(), GetParam().applied);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RichToolbarSizes,
@@ -352,7 +352,7 @@ TEST_P(RichToolbarBlocked, ActionsDoNothing) {
     }
     QApplication::clipboard()->setText("clip");
     const std::string before = editor->RtfText();
-    const ui::TextAttributes typing = editor->SelAttributes();  // at a caret: what would be typed next
+    const rtf::CharFormat typing = editor->SelAttributes();  // at a caret: what would be typed next
     c.act(*this);
     EXPECT_EQ(editor->RtfText(), before);
     EXPECT_EQ(editor->SelAttributes(), typing);

@@ -12,19 +12,35 @@ using rtf::Alignment;
 using rtf::CharFormat;
 using rtf::Document;
 
+// All paragraphs, those of table cells included, in reading order.
+std::vector<rtf::Paragraph> Paragraphs(const Document& document) {
+    std::vector<rtf::Paragraph> out;
+    for (const rtf::Block& block : document.blocks) {
+        if (const auto* paragraph = std::get_if<rtf::Paragraph>(&block)) {
+            out.push_back(*paragraph);
+            continue;
+        }
+        for (const rtf::TableRow& row : std::get<rtf::Table>(block).rows)
+            for (const rtf::TableCell& cell : row.cells)
+                out.insert(out.end(), cell.paragraphs.begin(), cell.paragraphs.end());
+    }
+    return out;
+}
+
 // Paragraph texts joined by "|", in UTF-8 for readable failures.
 std::string Texts(const Document& document) {
     std::string out;
-    for (size_t i = 0; i < document.paragraphs.size(); ++i) {
+    const std::vector<rtf::Paragraph> paragraphs = Paragraphs(document);
+    for (size_t i = 0; i < paragraphs.size(); ++i) {
         if (i > 0) out += "|";
-        for (const rtf::Run& run : document.paragraphs[i].runs) out += run.text.toStdString();
+        for (const rtf::Run& run : paragraphs[i].runs) out += run.text.toStdString();
     }
     return out;
 }
 
 // The format of the run that contains `needle`.
 CharFormat FormatOf(const Document& document, const QString& needle) {
-    for (const rtf::Paragraph& paragraph : document.paragraphs)
+    for (const rtf::Paragraph& paragraph : Paragraphs(document))
         for (const rtf::Run& run : paragraph.runs)
             if (run.text.contains(needle)) return run.format;
     ADD_FAILURE() << "no run with " << needle.toStdString();
@@ -79,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RtfReaderText, testing::Values(
     TextCase{"BinaryInTextSkipped", std::string("{\\rtf1 a\\bin3 {}}b\\par}"), "ab"},
     TextCase{"BinaryLongerThanInput", std::string("{\\rtf1 a\\bin999999 xyz"), "a"},
     TextCase{"HiddenTextSkipped", R"({\rtf1 a{\v hidden}b\par})", "ab"},
-    TextCase{"TablesFlattened", R"({\rtf1\trowd a\cell b\cell\row c\par})", "a\tb\t|c"},
+    TextCase{"TableCellsAreParagraphs", R"({\rtf1\trowd a\cell b\cell\row c\par})", "a|b|c"},
     TextCase{"PageBreakEndsParagraph", R"({\rtf1 a\page b\par})", "a|b"},
     TextCase{"EscapedNewlineIsParagraph", "{\\rtf1 a\\\nb\\par}", "a|b"},
     TextCase{"RawLineBreaksIgnored", "{\\rtf1 a\r\nb\nc\\par}", "abc"},
@@ -143,15 +159,16 @@ TEST(RtfReader, SizesAreClampedAndDefaulted) {
 }
 
 TEST(RtfReader, ParagraphAlignmentAndMarkFormat) {
-    const Document d = rtf::Read(R"({\rtf1\qc centred\par right\qr\par\pard left\par\qj\b\par})");
-    ASSERT_EQ(d.paragraphs.size(), 4u);
+    const std::vector<rtf::Paragraph> p =
+        Paragraphs(rtf::Read(R"({\rtf1\qc centred\par right\qr\par\pard left\par\qj\b\par})"));
+    ASSERT_EQ(p.size(), 4u);
     // Alignment belongs to the paragraph as it stands at its end; it lasts until \pard.
-    EXPECT_EQ(d.paragraphs[0].alignment, Alignment::Center);
-    EXPECT_EQ(d.paragraphs[1].alignment, Alignment::Right);
-    EXPECT_EQ(d.paragraphs[2].alignment, Alignment::Left);
-    EXPECT_EQ(d.paragraphs[3].alignment, Alignment::Justify);
-    EXPECT_TRUE(d.paragraphs[3].runs.empty());
-    EXPECT_TRUE(d.paragraphs[3].mark.bold);
+    EXPECT_EQ(p[0].alignment, Alignment::Center);
+    EXPECT_EQ(p[1].alignment, Alignment::Right);
+    EXPECT_EQ(p[2].alignment, Alignment::Left);
+    EXPECT_EQ(p[3].alignment, Alignment::Justify);
+    EXPECT_TRUE(p[3].runs.empty());
+    EXPECT_TRUE(p[3].mark.bold);
 }
 
 TEST(RtfReader, LooksLikeRtf) {
@@ -170,10 +187,11 @@ TEST(RtfReaderForeign, ReadsLibreOfficeOutput) {
               "|Grüße"
               "|Punkt eins"
               "|Mehr unter http://www.example.com/info {geschweift} \\ Ende");
-    ASSERT_EQ(d.paragraphs.size(), 5u);
-    EXPECT_EQ(d.paragraphs[0].alignment, Alignment::Left);
-    EXPECT_EQ(d.paragraphs[1].alignment, Alignment::Center);
-    EXPECT_EQ(d.paragraphs[2].alignment, Alignment::Right);
+    const std::vector<rtf::Paragraph> p = Paragraphs(d);
+    ASSERT_EQ(p.size(), 5u);
+    EXPECT_EQ(p[0].alignment, Alignment::Left);
+    EXPECT_EQ(p[1].alignment, Alignment::Center);
+    EXPECT_EQ(p[2].alignment, Alignment::Right);
 
     const CharFormat body{.fontName = "Arial", .halfPoints = 20, .autoColor = false, .color = 0};
     EXPECT_EQ(FormatOf(d, "Zahlbar"), body);

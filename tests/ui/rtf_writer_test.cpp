@@ -118,7 +118,7 @@ TEST(RtfWriter, DefaultFontAndSizeResolveToTheFirstTableEntry) {
         {Para({{CharFormat{}, "default "}, {kTahoma, "tahoma"}}, Alignment::Left, CharFormat{})}};
     const std::string once = rtf::Write(d);
     EXPECT_EQ(rtf::Write(rtf::Read(once)), once);
-    EXPECT_EQ(rtf::Read(once).paragraphs[0].runs[0].format.fontName, "Tahoma");
+    EXPECT_EQ(std::get<Paragraph>(rtf::Read(once).blocks[0]).runs[0].format.fontName, "Tahoma");
 }
 
 }  // namespace

@@ -49,22 +49,37 @@ RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent) {
     setAcceptRichText(true);
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichEdit::NotifySelection);
     connect(this, &QTextEdit::selectionChanged, this, &RichEdit::NotifySelection);
-    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+    AdoptDocument(document());
+    viewport()->setMouseTracking(true);
+}
+
+void RichEdit::AdoptDocument(QTextDocument* content) {
+    connect(content, &QTextDocument::contentsChanged, this, [this] {
         if (autoUrlDetect_) UpdateLinks();
     });
-    viewport()->setMouseTracking(true);
 }
 
 // --- rich text in and out ------------------------------------------------------------------------
 
+// The text is built in a document of its own that nothing lays out yet, and then handed to the editor:
+// the editor lays out what it shows at once and the rest step by step from its event loop. Filling the
+// editor's own document would lay out all of it in one go, which for a long file takes minutes.
 void RichEdit::SetRtfText(std::string_view bytes) {
-    const rtf::Document content = rtf::Read(bytes);
-    QTextDocument* doc = document();
-    doc->setUndoRedoEnabled(false);
-    rtf::ToTextDocument(content, *doc);
-    doc->setUndoRedoEnabled(true);
-    doc->setModified(false);
-    moveCursor(QTextCursor::Start);
+    QTextDocument* old = document();
+    auto* content = new QTextDocument(this);
+    content->setDefaultFont(old->defaultFont());
+    content->setDocumentMargin(old->documentMargin());
+    content->setUndoRedoEnabled(false);
+    rtf::ToTextDocument(rtf::Read(bytes), *content);
+    content->setUndoRedoEnabled(true);
+    content->setModified(false);
+    const bool ownOld = old->parent() == this;  // the first document belongs to QTextEdit, which frees it
+    setDocument(content);
+    if (ownOld) delete old;
+    AdoptDocument(content);
+    setTextCursor(QTextCursor(content));  // typing at the start takes the format of the new text
+    lastAnchor_ = lastPosition_ = -1;
+    if (autoUrlDetect_) UpdateLinks();
     NotifySelection();
 }
 
@@ -125,25 +140,14 @@ int RichEdit::LineCount() const {
 
 // --- selection attributes ------------------------------------------------------------------------
 
-TextAttributes RichEdit::SelAttributes() const {
+rtf::CharFormat RichEdit::SelAttributes() const {
     QTextCursor cursor = textCursor();
     if (cursor.hasSelection()) {
         const int start = cursor.selectionStart();
         cursor.setPosition(start);
         cursor.setPosition(start + 1);
     }
-    const rtf::CharFormat f = rtf::FromQtFormat(cursor.charFormat(), document()->defaultFont());
-    TextAttributes a;
-    a.name = f.fontName;
-    a.size = (f.halfPoints + 1) / 2;
-    a.bold = f.bold;
-    a.italic = f.italic;
-    a.underline = f.underline;
-    a.strikeOut = f.strikeOut;
-    a.protect = f.protect;
-    a.autoColor = f.autoColor;
-    a.color = f.autoColor ? palette().color(QPalette::Text) : QColor(QRgb(0xFF000000u | f.color));
-    return a;
+    return rtf::FromQtFormat(cursor.charFormat(), document()->defaultFont());
 }
 
 namespace {
@@ -330,7 +334,7 @@ QMimeData* RichEdit::createMimeDataFromSelection() const {
     QTextDocument selection;
     selection.setDefaultFont(document()->defaultFont());
     QTextCursor(&selection).insertFragment(fragment);
-    const std::string rtf = rtf::Write(rtf::FromTextDocument(selection));
+    const std::string rtf = rtf::Write(rtf::FromTextDocument(selection, document()));
     data->setData(kRtfMimeType, QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
     return data;
 }
@@ -359,6 +363,7 @@ void RichEdit::insertFromMimeData(const QMimeData* source) {
     QTextDocument reduced;
     reduced.setDefaultFont(document()->defaultFont());
     rtf::ToTextDocument(pasted, reduced);
+    rtf::CopyPictures(reduced, *document());
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     cursor.insertFragment(QTextDocumentFragment(&reduced));

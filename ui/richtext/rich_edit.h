@@ -29,21 +29,6 @@ namespace ui {
 
 enum class FontStyle { Bold, Italic, Underline, StrikeOut };
 
-// Formatting of the selection (of its first character; at a caret, of the text typed next).
-struct TextAttributes {
-    QString name;
-    int size = 0;  // in points at 96 dpi, rounded
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strikeOut = false;
-    bool protect = false;
-    bool autoColor = true;  // automatic colour: the window-text colour of the palette
-    QColor color;           // the colour shown, also when automatic
-
-    bool operator==(const TextAttributes&) const = default;
-};
-
 class RichEdit : public QTextEdit {
     Q_OBJECT
     Q_PROPERTY(bool HideSelection READ HideSelection WRITE SetHideSelection)
@@ -54,7 +39,8 @@ class RichEdit : public QTextEdit {
     explicit RichEdit(QWidget* parent = nullptr);
 
     // Rich text in and out. Loading replaces the content, clears undo and the modified flag and puts
-    // the caret at the start; input that is not rich text is loaded as plain text.
+    // the caret at the start; input that is not rich text is loaded as plain text. The loaded text is
+    // laid out only as far as the editor shows it; the rest follows in the background.
     void SetRtfText(std::string_view bytes);
     std::string RtfText() const;
     // From the stream's position to its end; to the stream's position.
@@ -68,7 +54,9 @@ class RichEdit : public QTextEdit {
     // Lines of text: the paragraphs, not counting an empty last one (0 for an empty editor).
     int LineCount() const;
 
-    TextAttributes SelAttributes() const;
+    // Formatting of the selection (of its first character; at a caret, of the text typed next), with
+    // the font name and size always filled in, the size at 96 dpi.
+    rtf::CharFormat SelAttributes() const;
     void SetSelStyle(FontStyle style, bool on);
     void SetSelSize(int points);
     void SetSelFontName(const QString& name);
@@ -139,6 +127,7 @@ class RichEdit : public QTextEdit {
     void ModifySelection(const std::function<void(QTextCharFormat&)>& modify);
     void UpdateLinks();
     void PaintWithoutSelection(QPaintEvent* e);
+    void AdoptDocument(QTextDocument* content);
 
     bool hideSelection_ = true;
     bool autoUrlDetect_ = false;

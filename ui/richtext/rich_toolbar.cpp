@@ -163,15 +163,16 @@ void TBxRichToolBar::SelectionChange() {
     if (updating_ || !editor_) return;
     updating_ = true;
     try {
-        const TextAttributes a = editor_->SelAttributes();
+        const rtf::CharFormat a = editor_->SelAttributes();
         sbold->SetDown(a.bold);
         sitalic->SetDown(a.italic);
         sunderline->SetDown(a.underline);
-        currentSize_ = a.size;
+        currentSize_ = a.Points();
         FontSizes->setCurrentIndex(FontSizes->IndexOfSize(currentSize_));
         FontSizes->setEditText(QString::number(currentSize_));
-        if (const int font = FontName->IndexOfFont(a.name); font >= 0) FontName->setCurrentIndex(font);
-        const QColor color = a.autoColor ? gui::ToQColor(gui::clWindowText) : a.color;
+        if (const int font = FontName->IndexOfFont(a.fontName); font >= 0) FontName->setCurrentIndex(font);
+        const QColor color =
+            a.autoColor ? gui::ToQColor(gui::clWindowText) : QColor(QRgb(0xFF000000u | a.color));
         if (const int item = FontColorButton->IndexOfColor(color); item >= 0)
             FontColorButton->setCurrentIndex(item);
         switch (editor_->SelAlignment()) {

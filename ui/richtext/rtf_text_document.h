@@ -2,6 +2,11 @@
 // The bridge between the rich-text model and Qt's text document that the editor shows. Font sizes of
 // the screen are taken at 96 dots per inch, the resolution the footer texts were written for, so that
 // a font given in pixels (the editor's "Tahoma" of height -13) reports the points it really has there.
+//
+// Tables become Qt tables: the cell edges of all rows make the columns, a cell that covers several of
+// them spans them, and every cell keeps its own edges, so that a table comes back as it came. Pictures
+// become images whose bytes are resources of the document; a picture the screen cannot show keeps its
+// file form beside a grey stand-in of its size. Links are anchors.
 #include <QFont>
 #include <QTextCharFormat>
 #include <QTextFormat>
@@ -28,7 +33,10 @@ QTextCharFormat ToQtFormat(const CharFormat& format);
 
 // Replaces the whole content of `target` by `source`. Undo recording is left to the caller.
 void ToTextDocument(const Document& source, QTextDocument& target);
-// The content of `source`; pictures and other embedded objects are not part of it.
-Document FromTextDocument(const QTextDocument& source);
+// The content of `source`. Pictures are looked up among the resources of `pictures` (by default the
+// source itself, which a copied fragment does not have); a picture that cannot be found is left out.
+Document FromTextDocument(const QTextDocument& source, const QTextDocument* pictures = nullptr);
+// Makes the pictures of `from` known to `to`, so that a fragment of `from` inserted there shows them.
+void CopyPictures(const QTextDocument& from, QTextDocument& to);
 
 }  // namespace rtf

@@ -1,23 +1,18 @@
 #include "ui/richtext/rtf_writer.h"
 
 #include <algorithm>
+#include <optional>
+#include <variant>
 
 #include "platform/core/cp1252.h"
 #include "platform/core/strings.h"
+#include "ui/richtext/rtf_field.h"
 
 namespace rtf {
 
 namespace {
 
 constexpr int kRtfDefaultHalfPoints = 24;
-
-// The format as it is written: fonts and colours as table indexes, sizes resolved.
-struct WrittenFormat {
-    int font = 0;
-    int halfPoints = kRtfDefaultHalfPoints;
-    int color = 0;
-    bool bold = false, italic = false, underline = false, strikeOut = false, protect = false;
-};
 
 void AppendHex(std::string& out, unsigned value) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -55,17 +50,36 @@ class Writer {
 
     std::string Compose() {
         Header();
-        for (const Paragraph& paragraph : document_.paragraphs) WriteParagraph(paragraph);
+        current_ = Effective(CharFormat{});
+        for (const Block& block : document_.blocks) {
+            if (const auto* paragraph = std::get_if<Paragraph>(&block))
+                WriteParagraph(*paragraph, "\\par", false);
+            else
+                WriteTable(std::get<Table>(block));
+        }
         out_ += "}\r\n";
         return std::move(out_);
     }
 
   private:
+    template <typename Visit>
+    void ForEachParagraph(Visit visit) const {
+        for (const Block& block : document_.blocks) {
+            if (const auto* paragraph = std::get_if<Paragraph>(&block)) {
+                visit(*paragraph);
+                continue;
+            }
+            for (const TableRow& row : std::get<Table>(block).rows)
+                for (const TableCell& cell : row.cells)
+                    for (const Paragraph& paragraph : cell.paragraphs) visit(paragraph);
+        }
+    }
+
     void CollectTables() {
-        for (const Paragraph& paragraph : document_.paragraphs) {
+        ForEachParagraph([this](const Paragraph& paragraph) {
             for (const Run& run : paragraph.runs) Collect(run.format);
             Collect(paragraph.mark);
-        }
+        });
     }
 
     void Collect(const CharFormat& format) {
@@ -102,30 +116,30 @@ class Writer {
         }
     }
 
-    WrittenFormat Written(const CharFormat& format) const {
-        WrittenFormat w;
-        if (!format.fontName.isEmpty())
-            w.font =
-                static_cast<int>(std::find(fonts_.begin(), fonts_.end(), format.fontName) - fonts_.begin());
-        w.halfPoints = format.halfPoints > 0 ? format.halfPoints : kRtfDefaultHalfPoints;
-        if (!format.autoColor)
-            w.color = 1 + static_cast<int>(std::find(colors_.begin(), colors_.end(), format.color) -
-                                           colors_.begin());
-        w.bold = format.bold;
-        w.italic = format.italic;
-        w.underline = format.underline;
-        w.strikeOut = format.strikeOut;
-        w.protect = format.protect;
-        return w;
+    // The format as a reader has it in effect: the default font is the first of the table, the default
+    // size 12 points, an automatic colour has no value. Links are fields, not formats.
+    CharFormat Effective(CharFormat format) const {
+        if (format.fontName.isEmpty() && !fonts_.empty()) format.fontName = fonts_.front();
+        if (format.halfPoints <= 0) format.halfPoints = kRtfDefaultHalfPoints;
+        if (format.autoColor) format.color = 0;
+        format.link.clear();
+        return format;
     }
 
-    // Control words where `next` differs from what is in effect; a space ends them when text follows.
+    template <typename T>
+    static int IndexOf(const std::vector<T>& list, const T& value) {
+        return static_cast<int>(std::find(list.begin(), list.end(), value) - list.begin());
+    }
+
+    // Control words where `format` differs from what is in effect; a space ends them when text follows.
     void SwitchTo(const CharFormat& format) {
-        const WrittenFormat next = Written(format);
+        const CharFormat next = Effective(format);
         std::string words;
-        if (next.font != current_.font && !fonts_.empty()) words += "\\f" + std::to_string(next.font);
+        if (next.fontName != current_.fontName && !fonts_.empty())
+            words += "\\f" + std::to_string(IndexOf(fonts_, next.fontName));
         if (next.halfPoints != current_.halfPoints) words += "\\fs" + std::to_string(next.halfPoints);
-        if (next.color != current_.color) words += "\\cf" + std::to_string(next.color);
+        if (next.autoColor != current_.autoColor || next.color != current_.color)
+            words += "\\cf" + std::to_string(next.autoColor ? 0 : 1 + IndexOf(colors_, next.color));
         Toggle(words, current_.bold, next.bold, "\\b", "\\b0");
         Toggle(words, current_.italic, next.italic, "\\i", "\\i0");
         Toggle(words, current_.underline, next.underline, "\\ul", "\\ulnone");
@@ -139,21 +153,97 @@ class Writer {
         if (was != now) words += now ? on : off;
     }
 
-    void WriteParagraph(const Paragraph& paragraph) {
-        if (paragraph.alignment != alignment_) {
+    // `end` is the word that ends the paragraph: \par, or \cell for the last paragraph of a cell.
+    void WriteParagraph(const Paragraph& paragraph, const char* end, bool inTable) {
+        if (inTable) {
+            // Every paragraph of a cell says so; after the table, the next paragraph starts afresh.
+            pendingWords_ += "\\pard\\intbl";
+            pendingWords_ += AlignmentWord(paragraph.alignment);
+            alignment_.reset();
+        } else if (alignment_ != paragraph.alignment) {
             pendingWords_ += "\\pard";
             pendingWords_ += AlignmentWord(paragraph.alignment);
             alignment_ = paragraph.alignment;
         }
-        for (const Run& run : paragraph.runs) {
-            if (run.text.isEmpty()) continue;
-            SwitchTo(run.format);
+        for (const Run& run : paragraph.runs) WriteRun(run);
+        CloseLink();
+        SwitchTo(paragraph.mark);
+        FlushWords(false);
+        out_ += end;
+        out_ += "\r\n";
+    }
+
+    void WriteRun(const Run& run) {
+        if (!run.IsPicture() && run.text.isEmpty()) return;
+        if (run.format.link != link_) {
+            CloseLink();
+            OpenLink(run.format.link);
+        }
+        SwitchTo(run.format);
+        if (run.IsPicture()) {
+            FlushWords(false);
+            WritePicture(run.picture);
+        } else {
             FlushWords(true);
             AppendEscaped(out_, run.text);
         }
-        SwitchTo(paragraph.mark);
+    }
+
+    // A hyperlink is a field whose result is the linked runs; the format inside ends with its group.
+    void OpenLink(const QString& target) {
+        if (target.isEmpty()) return;
         FlushWords(false);
-        out_ += "\\par\r\n";
+        out_ += "{\\field{\\*\\fldinst ";
+        AppendEscaped(out_, HyperlinkInstruction(target));
+        out_ += "}{\\fldrslt ";
+        link_ = target;
+        outsideLink_ = current_;
+    }
+
+    void CloseLink() {
+        if (link_.isEmpty()) return;
+        out_ += "}}";
+        link_.clear();
+        current_ = outsideLink_;
+    }
+
+    void WritePicture(const Picture& picture) {
+        if (picture.kind == Picture::Kind::Other) {
+            out_ += picture.data;  // kept as it came: this program cannot show it, others may
+            return;
+        }
+        out_ += core::Format("{\\pict\\picw%d\\pich%d\\picwgoal%d\\pichgoal%d", picture.pixelWidth,
+                             picture.pixelHeight, picture.widthTwips, picture.heightTwips);
+        out_ += picture.kind == Picture::Kind::Png ? "\\pngblip" : "\\jpegblip";
+        static constexpr char kHex[] = "0123456789abcdef";
+        for (size_t i = 0; i < picture.data.size(); ++i) {
+            if (i % 64 == 0) out_ += "\r\n";
+            const auto byte = static_cast<unsigned char>(picture.data[i]);
+            out_ += kHex[byte >> 4];
+            out_ += kHex[byte & 0xF];
+        }
+        out_ += "}";
+    }
+
+    void WriteTable(const Table& table) {
+        for (const TableRow& row : table.rows) {
+            if (row.cells.empty()) continue;
+            out_ += "\\trowd";
+            if (row.left != 0) out_ += "\\trleft" + std::to_string(row.left);
+            for (const TableCell& cell : row.cells) out_ += "\\cellx" + std::to_string(cell.right);
+            out_ += "\r\n";
+            for (const TableCell& cell : row.cells) WriteCell(cell);
+            out_ += "\\row\r\n";
+        }
+    }
+
+    void WriteCell(const TableCell& cell) {
+        if (cell.paragraphs.empty()) {
+            WriteParagraph(Paragraph{}, "\\cell", true);
+            return;
+        }
+        for (size_t i = 0; i < cell.paragraphs.size(); ++i)
+            WriteParagraph(cell.paragraphs[i], i + 1 == cell.paragraphs.size() ? "\\cell" : "\\par", true);
     }
 
     static const char* AlignmentWord(Alignment alignment) {
@@ -182,8 +272,10 @@ class Writer {
     std::vector<uint32_t> colors_;
     std::string out_;
     std::string pendingWords_;
-    WrittenFormat current_;
-    Alignment alignment_ = Alignment::Left;
+    CharFormat current_;
+    CharFormat outsideLink_;
+    QString link_;
+    std::optional<Alignment> alignment_ = Alignment::Left;
 };
 
 }  // namespace
