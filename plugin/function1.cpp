@@ -4,8 +4,13 @@
 #include <QCoreApplication>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "grid/data_grid.h"
 #include "grid/line_amounts.h"
@@ -23,6 +28,7 @@
 #include "ui/markup/html_label.h"
 #include "ui/richtext/rich_edit.h"
 #include "ui/richtext/rich_toolbar.h"
+#include "ui/richtext/rtf_reader.h"
 
 namespace plugin {
 
@@ -32,6 +38,18 @@ const char kExplanation[] =
     "<B><FONT size=\"10\">Diese Funktion setzt alle Steuers\xE4tze auf den vollen Steuersatz, und ersetzt "
     "den "
     "unteren Text durch einen Text Ihrer Wahl.<BR></FONT></B>";
+// The whole file, or nothing when it is missing, unreadable, not a plain file or larger than `limit`.
+std::optional<std::string> ReadFooterFile(const std::string& path, int64_t limit) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > static_cast<std::uintmax_t>(limit)) return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (!file.read(bytes.data(), static_cast<std::streamsize>(size))) return std::nullopt;
+    return bytes;
+}
+
 const char kRefusal[] = "<B>Der Auftrag muss im Bearbeitungsmodus sein, und in Netto vorliegen.";
 constexpr int kClientWidth = 566;
 constexpr int kPanelHeight = 38;
@@ -160,22 +178,30 @@ void TFFunction1::AfterLoad() {
 }
 
 void TFFunction1::LoadFooterFile() {
-    // The editor always starts from the user's file, never from the footer the host sent.
-    const std::string file = FooterFileName();
-    if (!core::FileExists(file)) return;
-    try {
-        PH->LoadFromFile(file);
-    } catch (const std::exception&) {
-        // An unreadable footer file leaves the editor as it was.
-    }
+    // The editor always starts from the user's file, never from the footer the host sent. A file larger
+    // than the exchange area could never reach the host: it is left alone like an unreadable one.
+    const std::optional<std::string> bytes = ReadFooterFile(FooterFileName(), kExchangeSize);
+    if (!bytes) return;
+    PH->SetRtfText(*bytes);
+    footerRtf_ = rtf::LooksLikeRtf(*bytes) ? *bytes : std::string();
 }
 
 void TFFunction1::SaveFooterFile() {
+    // Only the user's changes are written: a footer left as it was stays the user's file, byte for byte,
+    // with everything in it that the editor does not show.
+    if (!PH->document()->isModified()) return;
     try {
         PH->SaveToFile(FooterFileName());
+        footerRtf_ = PH->RtfText();
+        PH->document()->setModified(false);
     } catch (const std::exception&) {
         // A footer file that cannot be written is not the user's problem at this moment.
     }
+}
+
+std::string TFFunction1::FooterRtf() const {
+    if (!PH->document()->isModified() && !footerRtf_.empty()) return footerRtf_;
+    return PH->RtfText();
 }
 
 void TFFunction1::ApplyFullTax() {
@@ -210,7 +236,7 @@ void TFFunction1::ApplyFullTax() {
 bool TFFunction1::WriteBack() {
     ApplyFullTax();
     // The footer is replaced only when the host sent one, and only by a footer that has text.
-    if (PH->LineCount() > 0 && MapKM.Locate("RTFFOOT")) MapKM.SetField(ParamField::ValueA, PH->RtfText());
+    if (PH->LineCount() > 0 && MapKM.Locate("RTFFOOT")) MapKM.SetField(ParamField::ValueA, FooterRtf());
     return TFCalcBasisClass::WriteBack();
 }
 

@@ -63,6 +63,11 @@ class TFFunction1 : public TFCalcBasisClass {
   private:
     void SetWindowHeight(int height);
     int outerHeight_ = 130;
+    // What "RTFFOOT" gets: the footer file as it was loaded or last written while the editor holds it
+    // unchanged, else the editor's content.
+    std::string FooterRtf() const;
+
+    std::string footerRtf_;
 };
 
 }  // namespace plugin

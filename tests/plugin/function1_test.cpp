@@ -8,8 +8,13 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "grid/data_grid.h"
 #include "numbers/number_settings.h"
@@ -20,6 +25,7 @@
 #include "plugin/param_table_text.h"
 #include "tests/plugin/order_fixture.h"
 #include "tests/support/shm_area.h"
+#include "tests/ui/shown_document.h"
 #include "ui/buttons/flat_button.h"
 #include "ui/buttons/flat_speed_button.h"
 #include "ui/richtext/rich_edit.h"
@@ -45,7 +51,21 @@ struct FooterFile {
     FooterFile() { std::filesystem::remove(TFFunction1::FooterFileName()); }
     ~FooterFile() { std::filesystem::remove(TFFunction1::FooterFileName()); }
     bool Exists() const { return core::FileExists(TFFunction1::FooterFileName()); }
+    void Write(const std::string& bytes) const {
+        std::ofstream(TFFunction1::FooterFileName(), std::ios::binary) << bytes;
+    }
+    std::string Read() const {
+        std::ifstream file(TFFunction1::FooterFileName(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
 };
+
+// A footer made by another word processor: a table, links, a PNG and a JPEG picture.
+std::string ForeignFooter() {
+    std::ifstream file(std::string(RTF_DATA_DIR) + "footer_table.rtf", std::ios::binary);
+    EXPECT_TRUE(file.good());
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
 
 std::string ParamText(std::initializer_list<std::pair<const char*, const char*>> values,
                       const std::string& lines, const char* footer = nullptr) {
@@ -168,7 +188,7 @@ TEST(FullTax, FooterReplacesTheHostsFooterOnlyWhenSentAndNotEmpty) {
     }
 }
 
-TEST(FullTax, TheEditorStartsFromTheFooterFileAndEveryCloseSavesIt) {
+TEST(FullTax, TheEditorStartsFromTheFooterFileAndEveryCloseSavesAnEdit) {
     FooterFile footer;
     {
         std::FILE* f = std::fopen(TFFunction1::FooterFileName().c_str(), "wb");
@@ -180,14 +200,16 @@ TEST(FullTax, TheEditorStartsFromTheFooterFileAndEveryCloseSavesIt) {
     auto w = Started(area);
     EXPECT_EQ(w->PH->toPlainText(), "Zahlbar sofort.");
     EXPECT_EQ(w->windowTitle(), "Bau GmbH");
-    w->PH->setPlainText("Zahlbar in 10 Tagen.");
+    QTextCursor all(w->PH->document());  // as the user types over the whole text
+    all.select(QTextCursor::Document);
+    all.insertText("Zahlbar in 10 Tagen.");
     w->show();
     w->reject();  // Escape, the close box and cancel all end here
     auto again = Started(area);
     EXPECT_EQ(again->PH->toPlainText(), "Zahlbar in 10 Tagen.");
 }
 
-TEST(FullTax, SettingsPageMakesTheWindowTallerAndBackSavesTheFooter) {
+TEST(FullTax, SettingsPageMakesTheWindowTallerAndBackSavesAChangedFooter) {
     FooterFile footer;
     ShmArea area(kExchangeSize, ParamText({{"Netto", "1"}}, OrderLines(kMixedOrder)));
     auto w = Started(area);
@@ -198,10 +220,133 @@ TEST(FullTax, SettingsPageMakesTheWindowTallerAndBackSavesTheFooter) {
     EXPECT_EQ(w->frameGeometry().height(), kFunctionHeight);
     w->PageControl1->setCurrentWidget(w->TabSheet2);
     EXPECT_EQ(w->frameGeometry().height(), kSettingsHeight);
-    EXPECT_FALSE(footer.Exists());
     w->PageControl1->setCurrentWidget(w->TabSheet1);
     EXPECT_EQ(w->frameGeometry().height(), kFunctionHeight);
+    EXPECT_FALSE(footer.Exists());  // nothing typed: nothing to save
+    w->PageControl1->setCurrentWidget(w->TabSheet2);
+    w->PH->textCursor().insertText("Zahlbar sofort.");
+    w->PageControl1->setCurrentWidget(w->TabSheet1);
     EXPECT_TRUE(footer.Exists());
+}
+
+// --- the user's footer file ------------------------------------------------------------------------
+
+struct CloseCase {
+    const char* name;
+    const char* browse;                   // "1": the order is refused at the start
+    std::function<void(Window&)> close;  // how the window is closed after it started
+};
+
+class FooterFileKept : public testing::TestWithParam<CloseCase> {};
+
+// Without an edit in the editor no way of closing touches the file: it stays the user's, byte for byte.
+TEST_P(FooterFileKept, UnchangedFooterIsNeverRewritten) {
+    FooterFile footer;
+    const std::string original = ForeignFooter();
+    footer.Write(original);
+    ShmArea area(kExchangeSize, ParamText({{"Netto", "1"}, {"Browse", GetParam().browse}}, OrderLines(kMixedOrder)));
+    auto w = Started(area);
+    ASSERT_TRUE(w->PH->toPlainText().contains("Raiffeisen"));
+    w->show();
+    GetParam().close(*w);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(footer.Read(), original);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, FooterFileKept, testing::Values(
+    CloseCase{"Cancel", "0", [](Window& w) { w.fca_abortClick(); }},
+    CloseCase{"Escape", "0", [](Window& w) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&w, &escape); }},
+    CloseCase{"AcceptWithoutEdits", "0", [](Window& w) { w.fcaClick(); }},
+    CloseCase{"PagesVisitedThenAccept", "0", [](Window& w) {
+        w.PageControl1->setCurrentWidget(w.TabSheet2);
+        w.PageControl1->setCurrentWidget(w.TabSheet1);
+        w.fcaClick(); }},
+    CloseCase{"Refused", "1", [](Window&) {}}),
+    [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+// An edited footer is written; loaded again it shows what the editor showed: the table, the links and
+// the pictures survive the user's edit.
+TEST(FullTax, EditedFooterIsWrittenWithItsTablesLinksAndPictures) {
+    FooterFile footer;
+    footer.Write(ForeignFooter());
+    ShmArea area(kExchangeSize, ParamText({{"Netto", "1"}}, OrderLines(kMixedOrder), "{\\rtf1 vom Host}"));
+    auto w = Started(area);
+    QTextCursor typed = w->PH->document()->find("Kontakt");
+    ASSERT_FALSE(typed.isNull());
+    w->PH->setTextCursor(typed);
+    w->PH->SetSelStyle(ui::FontStyle::Italic, true);
+    typed.insertText("Kontakt: ");
+    const std::string shownBefore = shown::Document(*w->PH->document());
+    w->show();
+    w->fcaClick();
+    EXPECT_NE(footer.Read(), ForeignFooter());
+
+    auto again = Started(area);
+    EXPECT_EQ(shown::Document(*again->PH->document()), shownBefore);
+    ParamTable back = Returned(area);
+    ASSERT_TRUE(back.Locate("RTFFOOT"));
+    EXPECT_EQ(back.FieldAsText(ParamField::ValueA), footer.Read());
+}
+
+// While the user has not changed it, the host gets the footer file itself, with everything in it that
+// the editor does not show (list bullets, indents, borders).
+TEST(FullTax, UnchangedFooterGoesToTheHostAsTheFileIs) {
+    FooterFile footer;
+    const std::string original = ForeignFooter();
+    footer.Write(original);
+    ShmArea area(kExchangeSize, ParamText({{"Netto", "1"}}, OrderLines(kMixedOrder), "{\\rtf1 vom Host}"));
+    auto w = Started(area);
+    ASSERT_TRUE(w->WriteBack());
+    ParamTable back = Returned(area);
+    ASSERT_TRUE(back.Locate("RTFFOOT"));
+    EXPECT_EQ(back.FieldAsText(ParamField::ValueA), original);
+}
+
+// A file that could never fit into the area is not loaded (it would not reach the host anyway) and is
+// left alone; 700,000 empty paragraphs used to hang the start inside the text layout.
+TEST(FullTax, FooterLargerThanTheAreaIsLeftAlone) {
+    FooterFile footer;
+    std::string huge = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 700000; ++i) huge += "\\par";
+    huge += "}";
+    ASSERT_GT(huge.size(), static_cast<size_t>(kExchangeSize));
+    footer.Write(huge);
+    for (bool accept : {false, true}) {
+        ShmArea area(kExchangeSize, ParamText({{"Netto", "1"}}, OrderLines(kMixedOrder), "{\\rtf1 vom Host}"));
+        auto w = Started(area);
+        EXPECT_TRUE(w->PH->toPlainText().isEmpty());
+        w->show();
+        accept ? w->fcaClick() : w->fca_abortClick();
+        EXPECT_EQ(footer.Read(), huge);
+        if (!accept) continue;
+        ParamTable back = Returned(area);
+        ASSERT_TRUE(back.Locate("RTFFOOT"));
+        EXPECT_EQ(back.FieldAsText(ParamField::ValueA), "{\\rtf1 vom Host}");  // an empty editor sends none
+    }
+}
+
+// A long footer within the limit starts at once: the editor lays out what it shows, not the whole text.
+TEST(FullTax, LongFooterIsNotLaidOutWholeAtTheStart) {
+    FooterFile footer;
+    std::string longFooter = "{\\rtf1\\ansi Anfang";
+    for (int i = 0; i < 200000; ++i) longFooter += "\\par";
+    longFooter += " Ende}";
+    footer.Write(longFooter);
+    ShmArea area(kExchangeSize, ParamText({{"Netto", "1"}}, OrderLines(kMixedOrder)));
+    auto w = Started(area);
+    w->PageControl1->setCurrentWidget(w->TabSheet2);
+    const QTextDocument& document = *w->PH->document();
+    ASSERT_EQ(document.blockCount(), 200001);
+    EXPECT_GT(document.firstBlock().layout()->lineCount(), 0);
+    EXPECT_EQ(document.lastBlock().layout()->lineCount(), 0);
+    w->show();
+    w->fca_abortClick();
+    EXPECT_EQ(footer.Read(), longFooter);
 }
 
 TEST(FullTax, F3OnTheSettingsPageAcceptsLikeTheButton) {
