@@ -233,7 +233,7 @@ TEST(FullTax, SettingsPageMakesTheWindowTallerAndBackSavesAChangedFooter) {
 
 struct CloseCase {
     const char* name;
-    const char* browse;                   // "1": the order is refused at the start
+    const char* browse;                  // "1": the order is refused at the start
     std::function<void(Window&)> close;  // how the window is closed after it started
 };
 
@@ -244,7 +244,8 @@ TEST_P(FooterFileKept, UnchangedFooterIsNeverRewritten) {
     FooterFile footer;
     const std::string original = ForeignFooter();
     footer.Write(original);
-    ShmArea area(kExchangeSize, ParamText({{"Netto", "1"}, {"Browse", GetParam().browse}}, OrderLines(kMixedOrder)));
+    ShmArea area(kExchangeSize,
+                 ParamText({{"Netto", "1"}, {"Browse", GetParam().browse}}, OrderLines(kMixedOrder)));
     auto w = Started(area);
     ASSERT_TRUE(w->PH->toPlainText().contains("Raiffeisen"));
     w->show();
@@ -317,7 +318,8 @@ TEST(FullTax, FooterLargerThanTheAreaIsLeftAlone) {
     ASSERT_GT(huge.size(), static_cast<size_t>(kExchangeSize));
     footer.Write(huge);
     for (bool accept : {false, true}) {
-        ShmArea area(kExchangeSize, ParamText({{"Netto", "1"}}, OrderLines(kMixedOrder), "{\\rtf1 vom Host}"));
+        ShmArea area(kExchangeSize,
+                     ParamText({{"Netto", "1"}}, OrderLines(kMixedOrder), "{\\rtf1 vom Host}"));
         auto w = Started(area);
         EXPECT_TRUE(w->PH->toPlainText().isEmpty());
         w->show();

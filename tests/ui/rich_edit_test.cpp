@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include "platform/core/stream.h"
 #include "platform/gui/application.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/shown_document.h"
 #include "ui/richtext/rtf_reader.h"
 #include "ui/richtext/rtf_text_document.h"
 
@@ -413,6 +415,44 @@ TEST_F(RichEditTest, EditedContentRoundTrips) {
     EXPECT_EQ(other.toPlainText(), editor.toPlainText());
     EXPECT_EQ(rtf::FromTextDocument(*other.document()), rtf::FromTextDocument(*editor.document()));
     EXPECT_EQ(other.RtfText(), first);
+}
+
+// A long text is laid out as far as the editor shows it; the rest follows from the event loop.
+TEST_F(RichEditTest, LoadingLaysOutOnlyWhatIsShown) {
+    std::string text = "{\\rtf1 first";
+    for (int i = 0; i < 50000; ++i) text += "\\par";
+    text += " last}";
+    editor.resize(300, 200);
+    editor.show();
+    editor.SetRtfText(text);
+    const QTextDocument& document = *editor.document();
+    ASSERT_EQ(document.blockCount(), 50001);
+    EXPECT_GT(document.firstBlock().layout()->lineCount(), 0);
+    EXPECT_EQ(document.lastBlock().layout()->lineCount(), 0);
+    EXPECT_EQ(editor.toPlainText().right(4), "last");
+}
+
+// Pictures and tables travel through the clipboard's rich text, within the editor and to others.
+TEST_F(RichEditTest, CopyAndPasteKeepPicturesAndTables) {
+    editor.SetRtfText(ReadFixture("footer_table.rtf"));
+    QTextCursor all(editor.document());
+    all.select(QTextCursor::Document);
+    editor.setTextCursor(all);
+    editor.Copy();
+    const QByteArray bytes = QApplication::clipboard()->mimeData()->data(RichEdit::kRtfMimeType);
+    const std::string copied(bytes.constData(), static_cast<size_t>(bytes.size()));
+    EXPECT_NE(copied.find("\\pngblip"), std::string::npos);
+    EXPECT_NE(copied.find("\\jpegblip"), std::string::npos);
+    EXPECT_NE(copied.find("\\cellx"), std::string::npos);
+
+    RichEdit pasted;
+    pasted.setFont(editor.font());
+    pasted.document()->setDefaultFont(editor.document()->defaultFont());
+    pasted.Paste();
+    const std::string shownPasted = shown::Document(*pasted.document());
+    EXPECT_NE(shownPasted.find("picture 48x24 of 48x24"), std::string::npos) << shownPasted;
+    EXPECT_NE(shownPasted.find("picture 80x40 of 40x20"), std::string::npos) << shownPasted;
+    EXPECT_NE(shownPasted.find("table 3x3"), std::string::npos) << shownPasted;
 }
 
 TEST_F(RichEditTest, Files) {

@@ -216,4 +216,142 @@ TEST(RtfReaderForeign, ReadsLibreOfficeOutput) {
     EXPECT_EQ(FormatOf(d, "Grüße"), expected);
 }
 
+// --- tables, links, pictures ----------------------------------------------------------------------
+
+TEST(RtfReader, TablesKeepRowsCellsAndEdges) {
+    const Document d =
+        rtf::Read(R"({\rtf1 before\par)"
+                  R"(\trowd\trleft-108\cellx1000\cellx3000\pard\intbl a\cell b\par\qr c\cell\row)"
+                  R"(\trowd\cellx3000\pard\intbl\qc wide\cell\row)"
+                  R"(\pard after\par})");
+    ASSERT_EQ(d.blocks.size(), 3u);
+    EXPECT_EQ(Texts(d), "before|a|b|c|wide|after");
+    const auto& table = std::get<rtf::Table>(d.blocks[1]);
+    ASSERT_EQ(table.rows.size(), 2u);
+    const rtf::TableRow& first = table.rows[0];
+    EXPECT_EQ(first.left, -108);
+    ASSERT_EQ(first.cells.size(), 2u);
+    EXPECT_EQ(first.cells[0].right, 1000);
+    EXPECT_EQ(first.cells[1].right, 3000);
+    ASSERT_EQ(first.cells[1].paragraphs.size(), 2u);  // "b" and "c": a cell holds paragraphs
+    EXPECT_EQ(first.cells[1].paragraphs[1].alignment, Alignment::Right);
+    ASSERT_EQ(table.rows[1].cells.size(), 1u);
+    EXPECT_EQ(table.rows[1].cells[0].right, 3000);
+    EXPECT_EQ(table.rows[1].cells[0].paragraphs[0].alignment, Alignment::Center);
+}
+
+TEST(RtfReader, TableRowsWithoutDefinitionsOrEndStillKeepTheirCells) {
+    // No \cellx at all, and a last row that the file never ends with \row.
+    const Document d = rtf::Read(R"({\rtf1\trowd\intbl a\cell b\cell\row\intbl c\cell})");
+    ASSERT_EQ(d.blocks.size(), 1u);
+    const auto& table = std::get<rtf::Table>(d.blocks[0]);
+    ASSERT_EQ(table.rows.size(), 2u);
+    ASSERT_EQ(table.rows[0].cells.size(), 2u);
+    EXPECT_EQ(table.rows[0].cells[0].right, 1440);  // an inch per cell without an edge of its own
+    EXPECT_EQ(table.rows[0].cells[1].right, 2880);
+    EXPECT_EQ(Texts(d), "a|b|c");
+}
+
+TEST(RtfReader, HostileRowsAreBounded) {
+    std::string input = R"({\rtf1\trowd)";
+    for (int i = 0; i < 100; ++i) input += "\\cellx" + std::to_string(100 * (i + 1));
+    for (int i = 0; i < 100; ++i) input += "\\intbl x\\cell";
+    input += "\\row}";
+    const auto& row = std::get<rtf::Table>(rtf::Read(input).blocks[0]).rows[0];
+    ASSERT_EQ(row.cells.size(), 63u);
+    EXPECT_EQ(row.cells.back().paragraphs.size(), 38u);  // the cells past the 63rd join the last
+}
+
+struct LinkCase {
+    const char* name;
+    std::string input;
+    QString target;
+};
+
+class RtfReaderLinks : public testing::TestWithParam<LinkCase> {};
+
+TEST_P(RtfReaderLinks, FieldResultCarriesTheTarget) {
+    const Document d = rtf::Read("{\\rtf1 vor " + GetParam().input + " nach\\par}");
+    EXPECT_EQ(Texts(d), "vor Text nach");
+    EXPECT_EQ(FormatOf(d, "Text").link, GetParam().target);
+    EXPECT_EQ(FormatOf(d, "vor").link, "");
+    EXPECT_EQ(FormatOf(d, "nach").link, "");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, RtfReaderLinks, testing::Values(
+    LinkCase{"Plain", R"({\field{\*\fldinst HYPERLINK "https://a.example/b?c=1&d=2"}{\fldrslt Text}})",
+             "https://a.example/b?c=1&d=2"},
+    // As one word processor writes it: the instruction in groups of its own, formats in the result.
+    LinkCase{"InstructionInGroups", R"({\field{\*\fldinst {\rtlch\fcs1 \af0 HYPERLINK }{"mailto:a@b.ch" }}{\fldrslt {\cs15\ul\cf2 Text}}})",
+             "mailto:a@b.ch"},
+    LinkCase{"PlaceInAFile", R"({\field{\*\fldinst HYPERLINK "agb.rtf" \\l "teil2" \\o "Tipp"}{\fldrslt Text}})",
+             "agb.rtf#teil2"},
+    LinkCase{"PlaceOnly", R"({\field{\*\fldinst HYPERLINK \\l "marke"}{\fldrslt Text}})", "#marke"},
+    LinkCase{"Backslashes", R"({\field{\*\fldinst HYPERLINK "C:\\\\Daten\\\\AGB.pdf"}{\fldrslt Text}})",
+             "C:\\Daten\\AGB.pdf"},
+    LinkCase{"UnstarredInstruction", R"({\field{\fldinst HYPERLINK "http://x.ch"}{\fldrslt Text}})", "http://x.ch"},
+    LinkCase{"OtherFieldsAreText", R"({\field{\*\fldinst PAGE \\* MERGEFORMAT}{\fldrslt Text}})", ""},
+    LinkCase{"PlainDoesNotEndTheLink", R"({\field{\*\fldinst HYPERLINK "http://x.ch"}{\fldrslt \b\plain Text}})",
+             "http://x.ch"}),
+    [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+// The runs of the first paragraph.
+std::vector<rtf::Run> Runs(const Document& d) {
+    return d.blocks.empty() ? std::vector<rtf::Run>{} : std::get<rtf::Paragraph>(d.blocks[0]).runs;
+}
+
+TEST(RtfReader, PicturesKeepTheirBytesAndShownSize) {
+    using Kind = rtf::Picture::Kind;
+    struct Case {
+        const char* input;
+        Kind kind;
+        std::string data;
+        int width, height;  // twips
+    } cases[] = {
+        {R"({\pict\picw2\pich1\picwgoal30\pichgoal15\pngblip 89504e47
+0d0a})",
+         Kind::Png, "\x89PNG\r\n", 30, 15},
+        // Scaled to 200 % and 50 %; without a goal size a bitmap's pixels count 15 twips each.
+        {R"({\pict\picscalex200\picscaley50\picw40\pich20\picwgoal600\pichgoal300\jpegblip ffd8ffd9})",
+         Kind::Jpeg, "\xFF\xD8\xFF\xD9", 1200, 150},
+        {R"({\pict\picw48\pich24\pngblip 8950})", Kind::Png, "\x89P", 720, 360},
+        {"{\\pict\\pngblip\\bin4 \x89PNG}", Kind::Png, "\x89PNG", 0, 0},
+        // The new form is read, its old stand-in is not; the stand-in's own words stay inside it.
+        {R"({\*\shppict{\pict{\*\picprop{\sp{\sn wzName}{\sv x}}}\picwgoal15\pichgoal15\pngblip 8950}})"
+         R"({\nonshppict{\pict\wmetafile8 0100}})",
+         Kind::Png, "\x89P", 15, 15},
+    };
+    for (const Case& c : cases) {
+        const std::vector<rtf::Run> runs = Runs(rtf::Read(std::string("{\\rtf1 ") + c.input + "\\par}"));
+        ASSERT_EQ(runs.size(), 1u) << c.input;
+        ASSERT_TRUE(runs[0].IsPicture()) << c.input;
+        EXPECT_EQ(runs[0].picture.kind, c.kind) << c.input;
+        EXPECT_EQ(runs[0].picture.data, c.data) << c.input;
+        EXPECT_EQ(runs[0].picture.widthTwips, c.width) << c.input;
+        EXPECT_EQ(runs[0].picture.heightTwips, c.height) << c.input;
+    }
+}
+
+TEST(RtfReader, PicturesOfOtherKindsKeepTheirGroupAsItCame) {
+    const std::string group =
+        "{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 0100{\\*\\x y}0900}";
+    const std::vector<rtf::Run> runs = Runs(rtf::Read("{\\rtf1 a{\\b" + group + "}b\\par}"));
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].text, "a");
+    EXPECT_EQ(runs[1].picture.kind, rtf::Picture::Kind::Other);
+    EXPECT_EQ(runs[1].picture.data,
+              group);  // from \pict on: what stood before it in the group was no picture
+    EXPECT_EQ(runs[1].picture.widthTwips, 1440);
+    EXPECT_TRUE(runs[1].format.bold);
+    EXPECT_EQ(runs[2].text, "b");
+}
+
+TEST(RtfReader, PicturesWithoutAKnownKindOrDataAreDropped) {
+    for (const char* input :
+         {R"({\pict\picw2 89504e47})", R"({\pict\pngblip})", R"({\*\nonshppict{\pict\pngblip 89}})"})
+        EXPECT_TRUE(Runs(rtf::Read(std::string("{\\rtf1 ") + input + "\\par}")).empty()) << input;
+}
+
 }  // namespace

@@ -112,6 +112,102 @@ TEST(RtfWriter, ModelRoundTrips) {
     }
 }
 
+// --- tables, links, pictures ----------------------------------------------------------------------
+
+CharFormat Linked(CharFormat f, const char* target) {
+    f.link = target;
+    return f;
+}
+
+rtf::Picture Png(int width, int height) {
+    return rtf::Picture{.kind = rtf::Picture::Kind::Png,
+                        .data = std::string("\x89PNG\r\n\x1a\n") + std::string(70, '\x07'),
+                        .widthTwips = width,
+                        .heightTwips = height,
+                        .pixelWidth = width / 15,
+                        .pixelHeight = height / 15};
+}
+
+Run PictureRun(CharFormat format, rtf::Picture picture) {
+    return Run{std::move(format), {}, std::move(picture)};
+}
+
+rtf::Table SampleTable() {
+    const CharFormat bold = With(kTahoma, [](CharFormat& f) { f.bold = true; });
+    return rtf::Table{{
+        rtf::TableRow{
+            -108,
+            {rtf::TableCell{1000, {Para({{bold, "Bank"}})}},
+             rtf::TableCell{4000, {Para({{kTahoma, "eins"}}), Para({{kTahoma, "zwei"}}, Alignment::Right)}}}},
+        rtf::TableRow{
+            0,
+            {rtf::TableCell{4000, {Para({{Linked(kTahoma, "https://x.ch/"), "Link"}}, Alignment::Center)}}}},
+    }};
+}
+
+TEST(RtfWriter, TablesLinksAndPicturesRoundTrip) {
+    const CharFormat red = With(kTahoma, [](CharFormat& f) {
+        f.autoColor = false;
+        f.color = 0xC00000;
+    });
+    const rtf::Picture jpeg{.kind = rtf::Picture::Kind::Jpeg,
+                            .data = "\xFF\xD8\xFF\xD9",
+                            .widthTwips = 1200,
+                            .heightTwips = 600,
+                            .pixelWidth = 40,
+                            .pixelHeight = 20};
+    const rtf::Picture metafile{.kind = rtf::Picture::Kind::Other,
+                                .data = "{\\pict\\wmetafile8\\picwgoal30\\pichgoal45 0100}",
+                                .widthTwips = 30,
+                                .heightTwips = 45};
+    const std::vector<Document> documents = {
+        Document{{SampleTable()}},
+        Document{{Para({{kTahoma, "vor"}}), SampleTable(), Para({{kTahoma, "nach"}})}},
+        Document{{Para({{kTahoma, "Siehe "},
+                        {Linked(red, "http://a.ch/?q=\"x\"&r=\\"), "rote "},
+                        {Linked(kTahoma, "http://a.ch/?q=\"x\"&r=\\"), "AGB"},
+                        {Linked(kTahoma, "#marke"), " hier"},
+                        {kTahoma, "."}})}},
+        Document{{Para({PictureRun(kTahoma, Png(720, 360)),
+                        {kTahoma, " Logo "},
+                        PictureRun(kTahoma, jpeg),
+                        PictureRun(Linked(kTahoma, "https://x.ch/"), Png(15, 15)),
+                        PictureRun(kTahoma, metafile)},
+                       Alignment::Center)}},
+    };
+    for (const Document& d : documents) {
+        const std::string once = rtf::Write(d);
+        EXPECT_EQ(rtf::Read(once), d) << once;
+        EXPECT_EQ(rtf::Write(rtf::Read(once)), once);
+    }
+}
+
+TEST(RtfWriter, WritesTablesAsRowsOfCells) {
+    const std::string out = rtf::Write(Document{{SampleTable(), Para({{kTahoma, "nach"}})}});
+    const std::string rows =
+        "\\trowd\\trleft-108\\cellx1000\\cellx4000\r\n"
+        "\\pard\\intbl\\fs20\\b Bank\\b0\\cell\r\n"
+        "\\pard\\intbl eins\\par\r\n"
+        "\\pard\\intbl\\qr zwei\\cell\r\n"
+        "\\row\r\n"
+        "\\trowd\\cellx4000\r\n"
+        "\\pard\\intbl\\qc{\\field{\\*\\fldinst HYPERLINK \"https://x.ch/\"}{\\fldrslt Link}}\\cell\r\n"
+        "\\row\r\n"
+        "\\pard nach\\par\r\n";  // after the table a paragraph starts afresh
+    EXPECT_NE(out.find(rows), std::string::npos) << out;
+}
+
+TEST(RtfWriter, WritesPicturesAsHexAndOtherKindsAsTheyCame) {
+    const rtf::Picture metafile{.kind = rtf::Picture::Kind::Other, .data = "{\\pict\\wmetafile8 0100}"};
+    const std::string out =
+        rtf::Write(Document{{Para({PictureRun(kTahoma, Png(720, 360)), PictureRun(kTahoma, metafile)})}});
+    EXPECT_NE(out.find("{\\pict\\picw48\\pich24\\picwgoal720\\pichgoal360\\pngblip\r\n"
+                       "89504e470d0a1a0a0707"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("}{\\pict\\wmetafile8 0100}"), std::string::npos) << out;
+}
+
 TEST(RtfWriter, DefaultFontAndSizeResolveToTheFirstTableEntry) {
     // A run without a font takes the first font of the table, as the reader will see it.
     const Document d{
