@@ -1,4 +1,4 @@
-#include "ui/rtf_table_grid.h"
+#include "ui/richtext/rtf_table_grid.h"
 
 #include <gtest/gtest.h>
 
