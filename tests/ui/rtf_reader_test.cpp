@@ -318,6 +318,8 @@ TEST(RtfReader, PicturesKeepTheirBytesAndShownSize) {
          Kind::Jpeg, "\xFF\xD8\xFF\xD9", 1200, 150},
         {R"({\pict\picw48\pich24\pngblip 8950})", Kind::Png, "\x89P", 720, 360},
         {"{\\pict\\pngblip\\bin4 \x89PNG}", Kind::Png, "\x89PNG", 0, 0},
+        // Scaled down to nothing, a picture keeps a twip: written back, its size must read the same.
+        {R"({\pict\picscalex1\picw48\pich24\picwgoal1\pichgoal1\pngblip 89})", Kind::Png, "\x89", 1, 1},
         // The new form is read, its old stand-in is not; the stand-in's own words stay inside it.
         {R"({\*\shppict{\pict{\*\picprop{\sp{\sn wzName}{\sv x}}}\picwgoal15\pichgoal15\pngblip 8950}})"
          R"({\nonshppict{\pict\wmetafile8 0100}})",

@@ -106,11 +106,13 @@ int ClampTwips(long long twips) {
 }
 
 // The size shown, in twips: the goal size when the file gives one, else the picture's own size (pixels
-// for PNG and JPEG, hundredths of a millimetre for metafiles); then the scale in percent.
+// for PNG and JPEG, hundredths of a millimetre for metafiles); then the scale in percent. A picture
+// with a size is never scaled down to none, so that the size written back reads as the same.
 int ShownTwips(int goal, int own, int scale, Picture::Kind kind) {
     long long twips = goal;
     if (twips <= 0) twips = kind == Picture::Kind::Other ? own * 1440LL / 2540 : own * 1LL * kTwipsPerPixel;
-    return ClampTwips(twips * std::clamp(scale, 1, 10000) / 100);
+    if (twips <= 0) return 0;
+    return std::max(1, ClampTwips(twips * std::clamp(scale, 1, 10000) / 100));
 }
 
 class Reader {
