@@ -27,15 +27,10 @@ gui::Canvas& TDataGrid::PaintCanvas(QPainter& painter) {
 void TDataGrid::Paint(QPainter& painter, const QRect& dirty) {
     const TGridMetrics m = ComputeMetrics();
     const QColor fixed = gui::ToQColor(FixedColor());
-    const QPoint fixedEnd(m.Horz.FixedEnd, m.Vert.FixedEnd), gridEnd(m.Horz.GridEnd, m.Vert.GridEnd);
-    PaintCells(painter, dirty, 0, FixedCols(), 0, FixedRows(), {0, 0}, fixedEnd, fixed, gdFixed);
-    PaintCells(painter, dirty, LeftCol(), ColCount(), 0, FixedRows(), {fixedEnd.x(), 0},
-               {gridEnd.x(), fixedEnd.y()}, fixed, gdFixed);
-    PaintCells(painter, dirty, 0, FixedCols(), TopRow(), RowCount(), {0, fixedEnd.y()},
-               {fixedEnd.x(), gridEnd.y()}, fixed, gdFixed);
-    if (!Updating())
-        PaintCells(painter, dirty, LeftCol(), ColCount(), TopRow(), RowCount(), fixedEnd, gridEnd,
-                   gui::ToQColor(Color), 0);
+    PaintCells(painter, dirty, gridcontrol::GridArea::Corner, fixed, gdFixed);
+    PaintCells(painter, dirty, gridcontrol::GridArea::Header, fixed, gdFixed);
+    PaintCells(painter, dirty, gridcontrol::GridArea::Side, fixed, gdFixed);
+    if (!Updating()) PaintCells(painter, dirty, gridcontrol::GridArea::Body, gui::ToQColor(Color), 0);
     PaintFocusRect(painter);
     PaintOutside(painter, m);
     PaintOverlays(painter, m);
@@ -44,13 +39,13 @@ void TDataGrid::Paint(QPainter& painter, const QRect& dirty) {
 
 void TDataGrid::PaintFocusRect(QPainter& painter) {
     if (!Options().Contains(goRowSelect) || !DefaultDrawing() || !hasFocus()) return;
-    gridcontrol::Rect s = Selection();
-    gridcontrol::Rect r = RangeBounds(s.Left, s.Top, s.Right, s.Bottom, false);
+    gridcontrol::CellRange s = Selection();
+    gui::Rect r = RangeBounds(s.Left, s.Top, s.Right, s.Bottom, false);
     if (r.IsEmpty()) return;
     painter.save();
     painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+    painter.drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
     painter.restore();
 }
 

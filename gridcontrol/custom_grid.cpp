@@ -12,8 +12,8 @@
 
 namespace {
 
-QRect ToQRect(const gridcontrol::Rect& r) {
-    return QRect(r.Left, r.Top, r.Width(), r.Height());
+QRect ToQRect(const gui::Rect& r) {
+    return r.ToQRect();
 }
 
 constexpr int kMaxRowHeight = 300;
@@ -58,14 +58,13 @@ T_CustomGrid::~T_CustomGrid() {
 
 // The client area is derived from the frame and the scroll bar rather than read from the viewport, whose
 // geometry is only laid out once the control is shown: a hidden grid (the preview's) still lays out right.
-const gridcontrol::Geometry& T_CustomGrid::Geo() const {
+void T_CustomGrid::SyncClientArea() {
     QRect client = contentsRect();
     QScrollBar* bar = verticalScrollBar();
     bool barShown = bar->maximum() > bar->minimum();
-    geo_.ClientWidth = std::max(0, client.width() - (barShown ? bar->sizeHint().width() : 0));
-    geo_.ClientHeight = std::max(0, client.height());
-    geo_.RightToLeft = isRightToLeft();
-    return geo_;
+    geo_.SetClientSize(std::max(0, client.width() - (barShown ? bar->sizeHint().width() : 0)),
+                       std::max(0, client.height()));
+    geo_.SetRightToLeft(isRightToLeft());
 }
 
 int T_CustomGrid::ScrollBarWidth() const {
@@ -100,7 +99,7 @@ void T_CustomGrid::SetRowCount(int value) {
 void T_CustomGrid::ResetPositions() {
     current_ = anchor_ = TCellPos{FixedCols(), FixedRows(), false};
     if (Options().Contains(goRowSelect)) anchor_.Col = ColCount() - 1;
-    geo_.TopLeft = {FixedCols(), FixedRows()};
+    geo_.SetTopLeft({FixedCols(), FixedRows()});
 }
 
 void T_CustomGrid::SetFixedCols(int value) {
@@ -126,9 +125,7 @@ void T_CustomGrid::ApplyResize(int cols, int rows) {
     geo_.Rows().SetCount(rows);
     if (FixedCols() >= cols) geo_.Cols().SetFixed(cols - 1);
     if (FixedRows() >= rows) geo_.Rows().SetFixed(rows - 1);
-    gridcontrol::CellCoord& tl = geo_.TopLeft;
-    tl.Col = std::clamp(tl.Col, FixedCols(), cols - 1);
-    tl.Row = std::clamp(tl.Row, FixedRows(), rows - 1);
+    geo_.SetTopLeft(geo_.ClampedTopLeft(geo_.TopLeft()));
     if (current_.Col >= cols || current_.Row >= rows)
         MoveCursor(current_.Second, std::min(current_.Col, cols - 1), std::min(current_.Row, rows - 1), true,
                    false);
@@ -138,7 +135,7 @@ void T_CustomGrid::ApplyResize(int cols, int rows) {
 
 void T_CustomGrid::ResizeGrid(int cols, int rows) {
     const int oldCols = ColCount(), oldRows = RowCount();
-    const gridcontrol::CellCoord oldTopLeft = geo_.TopLeft;
+    const gridcontrol::CellCoord oldTopLeft = geo_.TopLeft();
     const int oldLastCol = ComputeMetrics().Horz.LastFullVisible;
     const int oldLastRow = ComputeMetrics().Vert.LastFullVisible;
     try {
@@ -148,15 +145,15 @@ void T_CustomGrid::ResizeGrid(int cols, int rows) {
         InvalidateGrid();
         throw;
     }
-    if (geo_.TopLeft != oldTopLeft) {
+    if (geo_.TopLeft() != oldTopLeft) {
         InvalidateGrid();
     } else {
         TGridMetrics m = ComputeMetrics();
         // Only the area from the earlier of the old and new last visible cells to the edge changes.
-        gridcontrol::Rect r = CellBounds(std::min(oldLastCol, m.Horz.LastFullVisible), FixedRows());
-        viewport()->update(QRect(r.Left, 0, width(), height()));
+        gui::Rect r = CellBounds(std::min(oldLastCol, m.Horz.LastFullVisible), FixedRows());
+        viewport()->update(QRect(r.left, 0, width(), height()));
         r = CellBounds(FixedCols(), std::min(oldLastRow, m.Vert.LastFullVisible));
-        viewport()->update(QRect(0, r.Top, width(), height()));
+        viewport()->update(QRect(0, r.top, width(), height()));
         if (r.IsEmpty()) InvalidateGrid();
     }
     UpdateScrollRange();
@@ -197,7 +194,7 @@ void T_CustomGrid::SetRowHeight(int i, int height) {
 }
 
 void T_CustomGrid::SetGridLineWidth(int value) {
-    geo_.GridLineWidth = value;
+    geo_.SetGridLineWidth(value);
     UpdateScrollRange();
     InvalidateGrid();
 }
@@ -215,6 +212,7 @@ void T_CustomGrid::SetBorderStyle(TBorderStyle value) {
 
 void T_CustomGrid::ApplyBorderStyle() {
     setFrameStyle(borderStyle_ == bsSingle ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
+    SyncClientArea();
 }
 
 void T_CustomGrid::SetDefaultDrawing(bool value) {
@@ -224,7 +222,7 @@ void T_CustomGrid::SetDefaultDrawing(bool value) {
 
 void T_CustomGrid::SetOptions(TGridOptions value) {
     if (value.Contains(goRowSelect)) value.Exclude(goAlwaysShowEditor);
-    geo_.Options = value;
+    geo_.SetOptions(value);
     if (!editorShowing_) {
         if (value.Contains(goAlwaysShowEditor))
             ShowEditor();
@@ -279,18 +277,17 @@ void T_CustomGrid::SetRightEndSecond(int value) {
 
 // ---- cursor ----------------------------------------------------------------------------------------
 
-gridcontrol::Rect T_CustomGrid::Selection() const {
+gridcontrol::CellRange T_CustomGrid::Selection() const {
     return {std::min(current_.Col, anchor_.Col), std::min(current_.Row, anchor_.Row),
             std::max(current_.Col, anchor_.Col), std::max(current_.Row, anchor_.Row)};
 }
 
 bool T_CustomGrid::IsSelected(int col, int row) const {
-    gridcontrol::Rect s = Selection();
-    return col >= s.Left && col <= s.Right && row >= s.Top && row <= s.Bottom;
+    return Selection().Contains(col, row);
 }
 
-void T_CustomGrid::InvalidateSelectionChange(const gridcontrol::Rect& before,
-                                             const gridcontrol::Rect& after) {
+void T_CustomGrid::InvalidateSelectionChange(const gridcontrol::CellRange& before,
+                                             const gridcontrol::CellRange& after) {
     if (before == after) return;
     InvalidateRect(RangeBounds(before.Left, before.Top, before.Right, before.Bottom, true));
     InvalidateRect(RangeBounds(after.Left, after.Top, after.Right, after.Bottom, true));
@@ -302,7 +299,7 @@ void T_CustomGrid::MoveCursor(bool second, int col, int row, bool moveAnchor, bo
     if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount())
         gridcontrol::RaiseGridError(gridcontrol::kIndexOutOfRange);
     if (SelectCell(second, col, row)) {
-        const gridcontrol::Rect oldSel = Selection();
+        const gridcontrol::CellRange oldSel = Selection();
         const TCellPos oldCur = current_;
         current_ = TCellPos{col, row, second};
         HideEditor();
@@ -335,16 +332,22 @@ void T_CustomGrid::SetRow(int value) {
 // ---- scrolling -------------------------------------------------------------------------------------
 
 void T_CustomGrid::ScrollIntoView(const TCellPos& pos) {
+    SyncClientArea();
     if (auto target = Geo().ScrollIntoViewTarget(pos.Col, pos.Row)) ScrollTo(target->Col, target->Row);
 }
 
 void T_CustomGrid::ScrollTo(int col, int row) {
-    const gridcontrol::CellCoord old = geo_.TopLeft;
+    SyncClientArea();
+    const gridcontrol::CellCoord old = geo_.TopLeft();
+    // A top-left beyond the grid would leave nothing to show and positions outside the counts.
+    const gridcontrol::CellCoord to = geo_.ClampedTopLeft({col, row});
+    col = to.Col;
+    row = to.Row;
     if (old.Col == col && old.Row == row) return;
     const TGridMetrics m = ComputeMetrics();
     const int dx = Geo().DistanceBetween(false, old.Col, col) * (col > old.Col ? 1 : -1);
     const int dy = Geo().DistanceBetween(true, old.Row, row) * (row > old.Row ? 1 : -1);
-    geo_.TopLeft = {col, row};
+    geo_.SetTopLeft({col, row});
     UpdateScrollRange();
     const int bodyW = m.Horz.Extent - m.Horz.FixedEnd, bodyH = m.Vert.Extent - m.Vert.FixedEnd;
     if (std::abs(dx) >= bodyW || std::abs(dy) >= bodyH || (dx && dy)) {
@@ -358,7 +361,7 @@ void T_CustomGrid::ScrollTo(int col, int row) {
                                            : QRect(m.Horz.FixedEnd, 0, bodyW, m.Vert.Extent));
     }
     if (Options().Contains(goRowSelect)) {
-        gridcontrol::Rect s = Selection();
+        gridcontrol::CellRange s = Selection();
         InvalidateRect(RangeBounds(s.Left, s.Top, s.Right, s.Bottom, true));
     }
     TopLeftChanged();
@@ -366,6 +369,7 @@ void T_CustomGrid::ScrollTo(int col, int row) {
 
 void T_CustomGrid::ScrollByCode(bool vertical, TScrollCode code, int position) {
     if (isVisible() && (focusPolicy() & Qt::TabFocus) && isEnabled()) setFocus();
+    SyncClientArea();
     const gridcontrol::Geometry& g = Geo();
     int target = g.ScrollTarget(vertical, code, position);
     if (vertical)
@@ -377,11 +381,14 @@ void T_CustomGrid::ScrollByCode(bool vertical, TScrollCode code, int position) {
 void T_CustomGrid::UpdateScrollRange() {
     settingScroll_ = true;
     QScrollBar* bar = verticalScrollBar();
+    SyncClientArea();
     if (Geo().VertScrollActive()) {
         bar->setRange(0, kScrollRangeMax);
+        SyncClientArea();
         bar->setValue(Geo().VertScrollPos());
     } else {
         bar->setRange(0, 0);
+        SyncClientArea();
     }
     settingScroll_ = false;
 }
@@ -433,7 +440,7 @@ void T_CustomGrid::scrollContentsBy(int, int) {}
 
 // ---- repaint requests ------------------------------------------------------------------------------
 
-void T_CustomGrid::InvalidateRect(const gridcontrol::Rect& r) {
+void T_CustomGrid::InvalidateRect(const gui::Rect& r) {
     if (!r.IsEmpty()) viewport()->update(ToQRect(r));
 }
 
@@ -458,6 +465,7 @@ void T_CustomGrid::InvalidateCell(bool second, int col, int row) {
 void T_CustomGrid::FitColumns(int index, bool after) {
     if (fitting_) return;
     HideEditor();
+    SyncClientArea();
     fitting_ = true;
     try {
         gridcontrol::FitInput in;
@@ -465,7 +473,7 @@ void T_CustomGrid::FitColumns(int index, bool after) {
         in.FixedCols = FixedCols();
         in.Index = index;
         in.After = after;
-        in.ClientWidth = Geo().ClientWidth;
+        in.ClientWidth = Geo().ClientWidth();
         in.ScrollBarActive = verticalScrollBar()->maximum() > verticalScrollBar()->minimum();
         in.ScrollBarWidth = ScrollBarWidth();
         in.LineWidth = Geo().HorzLineWidth();
@@ -488,8 +496,8 @@ void T_CustomGrid::MoveColumn(int from, int to) {
     current_.Col = gridcontrol::MovedIndex(current_.Col, from, to);
     anchor_.Col = gridcontrol::MovedIndex(anchor_.Col, from, to);
     if (editCell_.Col >= 0) editCell_.Col = gridcontrol::MovedIndex(editCell_.Col, from, to);
-    gridcontrol::Rect band = RangeBounds(std::min(from, to), 0, std::max(from, to), RowCount() - 1, true);
-    InvalidateRect({band.Left, 0, band.Right, Geo().ClientHeight});
+    gui::Rect band = RangeBounds(std::min(from, to), 0, std::max(from, to), RowCount() - 1, true);
+    InvalidateRect({band.left, 0, band.right, Geo().ClientHeight()});
     ColumnMoved(from, to);
     if (geo_.Cols().HasList()) ColWidthsChanged();
     ShowEditor();
@@ -538,18 +546,18 @@ void T_CustomGrid::ShowEditor() {
 }
 
 void T_CustomGrid::PlaceEditor(gridcontrol::CellEditor* editor, bool second, bool update,
-                               const gridcontrol::Rect& cellRect) {
+                               const gui::Rect& cellRect) {
     QWidget* w = editor ? editor->EditorWidget() : nullptr;
     if (!w) return;
     if (cellRect.IsEmpty()) {
         w->hide();
         return;
     }
-    gridcontrol::Rect r = cellRect;
+    gui::Rect r = cellRect;
     if (second)
         r = SecondLineBounds(Row(), true);
     else
-        r.Bottom = std::min(r.Bottom, r.Top + DefaultRowHeight());
+        r.bottom = std::min(r.bottom, r.top + DefaultRowHeight());
     editorOnSecond_ = second;
     bool wasHidden = !w->isVisible();
     w->setGeometry(ToQRect(r));
@@ -611,12 +619,12 @@ gridcontrol::SizingHit T_CustomGrid::HitTestSizing(int x, int y) {
     const gridcontrol::Geometry& g = Geo();
     const TGridMetrics m = g.ComputeMetrics();
     if (isRightToLeft()) x = m.Horz.Extent - x - 1;
-    auto test = [&](const TAxisMetrics& a, const gridcontrol::AxisSizes& s, int coord, TGridMode mode) {
+    auto test = [&](const TAxisMetrics& a, const gridcontrol::AxisLayout& s, int coord, TGridMode mode) {
         const int zone = std::max(a.LineWidth, 7);
         const int back = a.LineWidth < 7 ? (7 - a.LineWidth) / 2 : 0;
         int line = a.FixedEnd;
         for (int i = a.FirstScrollable; i < a.CellCount; ++i) {
-            line += s.Advance(i, a.LineWidth);
+            line += s.Advance(i);
             bool cut = line > a.Extent;
             int pos = cut ? a.Extent : line - a.LineWidth;
             if (s.Get(i) >= 0 && coord >= pos - back && coord < pos - back + zone)
@@ -698,35 +706,22 @@ void T_CustomGrid::SetMove(gridcontrol::MoveKind kind, int origin, int target,
 
 // ---- painting --------------------------------------------------------------------------------------
 
-void T_CustomGrid::PaintCells(QPainter& canvas, const QRect& dirty, int startCol, int colLimit, int startRow,
-                              int rowLimit, QPoint origin, QPoint stop, const QColor& color,
-                              TGridDrawState areaState) {
-    const int lwH = geo_.HorzLineWidth(), lwV = geo_.VertLineWidth();
-    int y = origin.y();
-    for (int row = startRow; row < rowLimit && y < stop.y(); ++row) {
-        const int h = GetRowHeight(row);
-        int x = origin.x();
-        for (int col = startCol; col < colLimit && x < stop.x(); ++col) {
-            const int w = GetColWidth(col);
-            if (w <= 0) {
-                x += w < 0 ? 0 : lwH;
-                continue;
-            }
-            QRect cell(x, y, w, h);
-            if (isRightToLeft()) cell.moveLeft(geo_.ClientWidth - x - w);
-            if (cell.intersects(dirty)) {
-                TGridDrawState state = areaState | (IsSelected(col, row) ? gdSelected : 0);
-                if (defaultDrawing_) gridcontrol::PaintCellBackground(canvas, cell, state, color, palette());
-                DrawCell(canvas, col, row, cell, state);
-            }
-            x += w + lwH;
+void T_CustomGrid::PaintCells(QPainter& canvas, const QRect& dirty, gridcontrol::GridArea area,
+                              const QColor& color, TGridDrawState areaState) {
+    const bool scrollingRows = area == gridcontrol::GridArea::Side || area == gridcontrol::GridArea::Body;
+    for (const gridcontrol::VisibleRow& row : gridcontrol::VisibleRows(geo_, area)) {
+        for (const gridcontrol::VisibleCell& c : row.Cells()) {
+            const QRect cell = c.Bounds.ToQRect();
+            if (!cell.intersects(dirty)) continue;
+            TGridDrawState state = areaState | (IsSelected(c.Col, c.Row) ? gdSelected : 0);
+            if (defaultDrawing_) gridcontrol::PaintCellBackground(canvas, cell, state, color, palette());
+            DrawCell(canvas, c.Col, c.Row, cell, state);
         }
-        if (useSecondLine_ && row >= FixedRows()) {
+        if (useSecondLine_ && scrollingRows && row.Row >= FixedRows()) {
             // Also for a row without room for it yet: painting the second line is what grows the row.
-            gridcontrol::Rect s = SecondLineBounds(row, false);
-            if (s.Width() > 0) DrawCell(canvas, -2, row, ToQRect(s), 0);
+            gui::Rect s = SecondLineBounds(row.Row, false);
+            if (s.Width() > 0) DrawCell(canvas, -2, row.Row, ToQRect(s), 0);
         }
-        y += h + lwV;
     }
 }
 
@@ -736,13 +731,10 @@ void T_CustomGrid::Paint(QPainter& canvas, const QRect& dirty) {
     const QColor body = palette().color(QPalette::Base);
     gridcontrol::PaintGridBackground(canvas, dirty, QRect(0, 0, m.Horz.GridEnd, m.Vert.GridEnd), body,
                                      palette().color(QPalette::Mid));
-    const QPoint fixedEnd(m.Horz.FixedEnd, m.Vert.FixedEnd), gridEnd(m.Horz.GridEnd, m.Vert.GridEnd);
-    PaintCells(canvas, dirty, 0, FixedCols(), 0, FixedRows(), {0, 0}, fixedEnd, fixed, gdFixed);
-    PaintCells(canvas, dirty, LeftCol(), ColCount(), 0, FixedRows(), {fixedEnd.x(), 0},
-               {gridEnd.x(), fixedEnd.y()}, fixed, gdFixed);
-    PaintCells(canvas, dirty, 0, FixedCols(), TopRow(), RowCount(), {0, fixedEnd.y()},
-               {fixedEnd.x(), gridEnd.y()}, fixed, gdFixed);
-    PaintCells(canvas, dirty, LeftCol(), ColCount(), TopRow(), RowCount(), fixedEnd, gridEnd, body, 0);
+    PaintCells(canvas, dirty, gridcontrol::GridArea::Corner, fixed, gdFixed);
+    PaintCells(canvas, dirty, gridcontrol::GridArea::Header, fixed, gdFixed);
+    PaintCells(canvas, dirty, gridcontrol::GridArea::Side, fixed, gdFixed);
+    PaintCells(canvas, dirty, gridcontrol::GridArea::Body, body, 0);
     PaintOverlays(canvas, m);
 }
 
@@ -752,10 +744,10 @@ void T_CustomGrid::PaintOverlays(QPainter& canvas, const TGridMetrics& m) {
                                      mode_ == TGridMode::ColSizing ? m.Vert.Extent : m.Horz.Extent);
     if (indicatorKind_ == gridcontrol::MoveKind::None || moveTarget_ < 0) return;
     if (indicatorKind_ == gridcontrol::MoveKind::Column) {
-        gridcontrol::Rect r = CellBounds(moveTarget_, 0);
+        gui::Rect r = CellBounds(moveTarget_, 0);
         gridcontrol::PaintMoveIndicator(canvas, true, ToQRect(r), moveOrigin_ < moveTarget_);
     } else {
-        gridcontrol::Rect r = RangeBounds(0, moveTarget_, FixedCols() > 1 ? 1 : 0, moveTarget_, false);
+        gui::Rect r = RangeBounds(0, moveTarget_, FixedCols() > 1 ? 1 : 0, moveTarget_, false);
         gridcontrol::PaintMoveIndicator(canvas, false, ToQRect(r), false);
     }
 }
@@ -777,6 +769,7 @@ void T_CustomGrid::paintEvent(QPaintEvent* event) {
 void T_CustomGrid::resizeEvent(QResizeEvent* event) {
     Guarded([&] {
         QAbstractScrollArea::resizeEvent(event);
+        SyncClientArea();
         UpdateScrollRange();
         if (isRightToLeft()) InvalidateGrid();
     });
@@ -786,5 +779,15 @@ void T_CustomGrid::showEvent(QShowEvent* event) {
     Guarded([&] {
         QAbstractScrollArea::showEvent(event);
         UpdateScrollRange();
+    });
+}
+
+void T_CustomGrid::changeEvent(QEvent* event) {
+    Guarded([&] {
+        QAbstractScrollArea::changeEvent(event);
+        if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::StyleChange) {
+            SyncClientArea();
+            InvalidateGrid();
+        }
     });
 }

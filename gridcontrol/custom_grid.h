@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "gridcontrol/cell_editor.h"
+#include "gridcontrol/cell_iterator.h"
 #include "gridcontrol/geometry.h"
 #include "gridcontrol/grid_types.h"
 #include "platform/gui/color.h"
@@ -57,9 +58,9 @@ class T_CustomGrid : public QAbstractScrollArea {
     void SetDefaultColWidth(int value);
     int DefaultRowHeight() const { return geo_.Rows().Default(); }
     void SetDefaultRowHeight(int value);
-    int GridLineWidth() const { return geo_.GridLineWidth; }
+    int GridLineWidth() const { return geo_.GridLineWidth(); }
     void SetGridLineWidth(int value);
-    TGridOptions Options() const { return geo_.Options; }
+    TGridOptions Options() const { return geo_.Options(); }
     void SetOptions(TGridOptions value);
     gui::TColor FixedColor() const { return fixedColor_; }
     void SetFixedColor(gui::TColor value);
@@ -101,9 +102,9 @@ class T_CustomGrid : public QAbstractScrollArea {
     void SetCol(int value);
     int Row() const { return current_.Row; }
     void SetRow(int value);
-    int LeftCol() const { return geo_.TopLeft.Col; }
-    int TopRow() const { return geo_.TopLeft.Row; }
-    gridcontrol::Rect Selection() const;
+    int LeftCol() const { return geo_.TopLeft().Col; }
+    int TopRow() const { return geo_.TopLeft().Row; }
+    gridcontrol::CellRange Selection() const;
 
     void MoveCursor(bool second, int col, int row, bool moveAnchor, bool scrollIntoView);
     void GoToCell(bool second, int col, int row, bool moveAnchor);
@@ -113,24 +114,27 @@ class T_CustomGrid : public QAbstractScrollArea {
     void UpdateScrollRange();
 
     // ---- geometry (client coordinates of the viewport) ----
-    const gridcontrol::Geometry& Geo() const;
+    // Kept up to date by the resize, show and layout-direction handlers and by the operations that scroll,
+    // fit or change counts; reading it changes nothing. A hidden control gets no resize events, so its new
+    // size reaches the geometry with the next such operation or when it is shown.
+    const gridcontrol::Geometry& Geo() const { return geo_; }
     TGridMetrics ComputeMetrics() const { return Geo().ComputeMetrics(); }
-    gridcontrol::Rect CellBounds(int col, int row) const { return Geo().CellBounds(col, row); }
-    gridcontrol::Rect RangeBounds(int left, int top, int right, int bottom, bool includeLine) const {
+    gui::Rect CellBounds(int col, int row) const { return Geo().CellBounds(col, row); }
+    gui::Rect RangeBounds(int left, int top, int right, int bottom, bool includeLine) const {
         return Geo().RangeBounds(left, top, right, bottom, includeLine);
     }
     gridcontrol::CellCoord CellAtPoint(int x, int y) const { return Geo().CellAtPoint(x, y); }
-    gridcontrol::Rect SecondLineBounds(int row, bool forEditor) const {
+    gui::Rect SecondLineBounds(int row, bool forEditor) const {
         return Geo().SecondLineBounds(row, forEditor, ScrollBarWidth());
     }
-    std::pair<gridcontrol::Rect, gridcontrol::Rect> SecondLineSideBounds(int row) const {
+    std::pair<gui::Rect, gui::Rect> SecondLineSideBounds(int row) const {
         return Geo().SecondLineSideBounds(row);
     }
     int ScrollBarWidth() const;
 
     void InvalidateCell(bool second, int col, int row);
     void InvalidateGrid();
-    void InvalidateRect(const gridcontrol::Rect& r);
+    void InvalidateRect(const gui::Rect& r);
 
     // ---- structure ----
     void FitColumns(int index, bool after);
@@ -151,8 +155,7 @@ class T_CustomGrid : public QAbstractScrollArea {
     bool EditorOnSecondLine() const { return editorOnSecond_; }
     // Hands the editor text to SetEditText; true (unchanged) without editor or edit cell.
     bool WriteEditorText();
-    void PlaceEditor(gridcontrol::CellEditor* editor, bool second, bool update,
-                     const gridcontrol::Rect& cellRect);
+    void PlaceEditor(gridcontrol::CellEditor* editor, bool second, bool update, const gui::Rect& cellRect);
 
     // ---- interaction state used by sizing and moving ----
     TGridMode Mode() const { return mode_; }
@@ -220,10 +223,10 @@ class T_CustomGrid : public QAbstractScrollArea {
     // visible cell (and with column -2 for second lines when UseSecondLine is on), then draws the sizing
     // line and the move indicator. The order-line grid replaces it.
     virtual void Paint(QPainter& canvas, const QRect& dirty);
-    // Paints the cells of one area: columns from startCol (below colLimit), rows from startRow (below
-    // rowLimit), starting at pixel (x0, y0) and stopping at (x1, y1).
-    void PaintCells(QPainter& canvas, const QRect& dirty, int startCol, int colLimit, int startRow,
-                    int rowLimit, QPoint origin, QPoint stop, const QColor& color, TGridDrawState areaState);
+    // Paints the cells of one area that meet the dirty rectangle, and the second lines of its scrolling
+    // rows when UseSecondLine is on.
+    void PaintCells(QPainter& canvas, const QRect& dirty, gridcontrol::GridArea area, const QColor& color,
+                    TGridDrawState areaState);
     void PaintOverlays(QPainter& canvas, const TGridMetrics& m);
     bool IsSelected(int col, int row) const;
 
@@ -246,17 +249,20 @@ class T_CustomGrid : public QAbstractScrollArea {
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
   private:
     void OnVerticalAction(int action);
     void OnVerticalReleased();
     void ApplyResize(int cols, int rows);
-    void InvalidateSelectionChange(const gridcontrol::Rect& before, const gridcontrol::Rect& after);
+    void InvalidateSelectionChange(const gridcontrol::CellRange& before, const gridcontrol::CellRange& after);
     void ResetPositions();
+    // Takes the client size, the scroll bar and the layout direction into the geometry.
+    void SyncClientArea();
     void ApplyBorderStyle();
 
-    mutable gridcontrol::Geometry geo_;
+    gridcontrol::Geometry geo_;
     TCellPos current_{1, 1, false};
     TCellPos anchor_{1, 1, false};
     gui::TColor fixedColor_ = gui::clBtnFace;

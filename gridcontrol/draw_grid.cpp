@@ -29,7 +29,7 @@ void T_DrawGrid::DrawCell(QPainter& canvas, int col, int row, const QRect& rect,
     if (!OnDrawCell) return;
     QRect r = rect;
     // Handlers draw in left-to-right terms; a mirrored control hands them the mirrored rectangle.
-    if (isRightToLeft()) r.moveLeft(Geo().ClientWidth - rect.left() - rect.width());
+    if (isRightToLeft()) r.moveLeft(Geo().ClientWidth() - rect.left() - rect.width());
     OnDrawCell(this, canvas, col, row, r, state);
 }
 

@@ -6,230 +6,103 @@
 
 namespace gridcontrol {
 
-// ---- AxisSizes -------------------------------------------------------------------------------------
-
-int AxisSizes::Get(int i) const {
-    if (list_ && i >= 0 && i < static_cast<int>(list_->size())) return (*list_)[i];
-    return default_;
-}
-
-void AxisSizes::EnsureList() {
-    if (!list_) list_.emplace(static_cast<size_t>(count_), default_);
-}
-
-void AxisSizes::Set(int i, int size) {
-    if (i < 0 || i >= count_) RaiseGridError(kIndexOutOfRange);
-    EnsureList();
-    (*list_)[i] = size;
-}
-
-void AxisSizes::SetCount(int count) {
-    if (count < 0) RaiseGridError(kTooManyDeleted);
-    if (count > kMaxListSize) RaiseGridError(kGridTooLarge);
-    count_ = count;
-    if (list_) list_->resize(static_cast<size_t>(count), default_);
-}
-
-void AxisSizes::SetDefault(int size) {
-    default_ = size;
-    list_.reset();
-}
-
-void AxisSizes::Move(int from, int to) {
-    if (!list_ || from == to) return;
-    if (from < 0 || to < 0 || from >= count_ || to >= count_) RaiseGridError(kIndexOutOfRange);
-    auto& v = *list_;
-    if (from < to)
-        std::rotate(v.begin() + from, v.begin() + from + 1, v.begin() + to + 1);
-    else
-        std::rotate(v.begin() + to, v.begin() + from, v.begin() + from + 1);
-}
-
 // ---- Geometry --------------------------------------------------------------------------------------
 
 int Geometry::HorzLineWidth() const {
-    return Options.Contains(goFixedVertLine) || Options.Contains(goVertLine) ? GridLineWidth : 0;
+    return options_.Contains(goFixedVertLine) || options_.Contains(goVertLine) ? gridLineWidth_ : 0;
 }
 
 int Geometry::VertLineWidth() const {
-    return Options.Contains(goFixedHorzLine) || Options.Contains(goHorzLine) ? GridLineWidth : 0;
+    return options_.Contains(goFixedHorzLine) || options_.Contains(goHorzLine) ? gridLineWidth_ : 0;
 }
 
-TAxisMetrics Geometry::Axis(bool vertical) const {
-    const AxisSizes& s = vertical ? rows_ : cols_;
-    TAxisMetrics m;
-    m.LineWidth = vertical ? VertLineWidth() : HorzLineWidth();
-    m.Extent = vertical ? ClientHeight : ClientWidth;
-    m.FixedCount = s.Fixed();
-    m.CellCount = s.Count();
-    m.FirstScrollable = vertical ? TopLeft.Row : TopLeft.Col;
-    for (int i = 0; i < m.FixedCount; ++i) m.FixedEnd += s.Advance(i, m.LineWidth);
-    m.LastFullVisible = m.FirstScrollable;
-    m.GridEnd = m.FullVisibleEnd = m.FixedEnd;
-    for (int i = m.FirstScrollable; i < m.CellCount; ++i) {
-        m.GridEnd += s.Advance(i, m.LineWidth);
-        if (m.GridEnd > m.Extent + m.LineWidth) {
-            m.GridEnd = m.Extent;
-            break;
-        }
-        m.LastFullVisible = i;
-        m.FullVisibleEnd = m.GridEnd;
-    }
-    return m;
+void Geometry::UpdateLineWidths() {
+    cols_.SetLineWidth(HorzLineWidth());
+    rows_.SetLineWidth(VertLineWidth());
 }
 
-TGridMetrics Geometry::ComputeMetrics() const {
-    return {Axis(false), Axis(true)};
+void Geometry::SetGridLineWidth(int width) {
+    gridLineWidth_ = width;
+    UpdateLineWidths();
 }
 
-// Pixel start of cell i: fixed cells from 0, scrollable ones from the end of the fixed cells. A cell in
-// the scrolled-away part starts where the first visible scrollable cell does.
-int Geometry::LinePos(const TAxisMetrics& m, bool vertical, int i) const {
-    const AxisSizes& s = vertical ? rows_ : cols_;
-    int pos = 0;
-    if (i < m.FixedCount) {
-        for (int k = 0; k < i; ++k) pos += s.Advance(k, m.LineWidth);
-        return pos;
-    }
-    pos = m.FixedEnd;
-    for (int k = m.FirstScrollable; k < i; ++k) pos += s.Advance(k, m.LineWidth);
-    return pos;
+void Geometry::SetOptions(TGridOptions options) {
+    options_ = options;
+    UpdateLineWidths();
 }
 
-bool Geometry::AxisRange(const TAxisMetrics& m, bool vertical, int lo, int hi, bool includeLine, int& start,
-                         int& stop) const {
-    const AxisSizes& s = vertical ? rows_ : cols_;
-    if (lo < 0 || lo >= m.CellCount) return false;
-    if (lo >= m.FixedCount && lo < m.FirstScrollable) {
-        if (hi < m.FirstScrollable) return false;
-        lo = m.FirstScrollable;
-    }
-    if (hi >= m.FixedCount && hi < m.FirstScrollable) hi = m.FixedCount - 1;
-    hi = std::min({hi, m.LastFullVisible + 1, m.CellCount - 1});
-    if (hi < lo) return false;
-    start = LinePos(m, vertical, lo);
-    stop = LinePos(m, vertical, hi) + std::max(s.Get(hi), 0);
-    if (includeLine) stop += m.LineWidth;
-    stop = std::min(stop, m.Extent);
-    return start < stop;
+void Geometry::SetTopLeft(CellCoord topLeft) {
+    cols_.SetFirst(topLeft.Col);
+    rows_.SetFirst(topLeft.Row);
 }
 
-Rect Geometry::RangeBounds(int left, int top, int right, int bottom, bool includeLine) const {
+void Geometry::SetClientSize(int width, int height) {
+    cols_.SetExtent(width);
+    rows_.SetExtent(height);
+}
+
+gui::Rect Geometry::Mirrored(const gui::Rect& r) const {
+    if (!rightToLeft_) return r;
+    const int extent = cols_.Extent();
+    return {extent - r.right, r.top, extent - r.left, r.bottom};
+}
+
+gui::Rect Geometry::RangeBounds(int left, int top, int right, int bottom, bool includeLine) const {
     if (right < left || bottom < top) return {};
-    TGridMetrics m = ComputeMetrics();
-    if (left > m.Horz.LastFullVisible + 1 || top > m.Vert.LastFullVisible + 1) return {};
-    Rect r;
-    if (!AxisRange(m.Horz, false, left, right, includeLine, r.Left, r.Right)) return {};
-    if (!AxisRange(m.Vert, true, top, bottom, includeLine, r.Top, r.Bottom)) return {};
-    if (RightToLeft) {
-        int l = m.Horz.Extent - r.Right;
-        r.Right = m.Horz.Extent - r.Left;
-        r.Left = l;
-    }
-    return r;
-}
-
-int Geometry::CellOnAxis(const TAxisMetrics& m, bool vertical, int coord) const {
-    if (coord < 0) return -1;
-    const AxisSizes& s = vertical ? rows_ : cols_;
-    int first = 0, end = m.FixedCount, pos = 0;
-    if (coord >= m.FixedEnd) {
-        first = m.FirstScrollable;
-        end = m.CellCount;
-        pos = m.FixedEnd;
-    }
-    for (int i = first; i < end; ++i) {
-        pos += s.Advance(i, m.LineWidth);
-        if (pos > coord) return i;
-    }
-    return -1;
+    if (left > cols_.Metrics().LastFullVisible + 1 || top > rows_.Metrics().LastFullVisible + 1) return {};
+    gui::Rect r;
+    if (!cols_.Span(left, right, includeLine, r.left, r.right)) return {};
+    if (!rows_.Span(top, bottom, includeLine, r.top, r.bottom)) return {};
+    return Mirrored(r);
 }
 
 CellCoord Geometry::CellAtPoint(int x, int y) const {
-    TGridMetrics m = ComputeMetrics();
-    if (RightToLeft) x = m.Horz.Extent - x - 1;
-    CellCoord c{CellOnAxis(m.Horz, false, x), CellOnAxis(m.Vert, true, y)};
+    if (rightToLeft_) x = cols_.Extent() - x - 1;
+    CellCoord c{cols_.IndexAt(x), rows_.IndexAt(y)};
     if (c.Col < 0 || c.Row < 0) return {};
     return c;
 }
 
-Rect Geometry::SecondLineBounds(int row, bool forEditor, int scrollBarWidth) const {
-    Rect a = CellBounds(LeftStartSecond, row);
-    Rect b = CellBounds(RightEndSecond, row);
+gui::Rect Geometry::SecondLineBounds(int row, bool forEditor, int scrollBarWidth) const {
+    gui::Rect a = CellBounds(LeftStartSecond, row);
+    gui::Rect b = CellBounds(RightEndSecond, row);
     if (a.IsEmpty()) return {};
-    return {a.Left - 1, a.Top + rows_.Default() + 1, b.Right + 1 + (forEditor ? scrollBarWidth : 0),
-            a.Bottom};
+    return {a.left - 1, a.top + rows_.Default() + 1, b.right + 1 + (forEditor ? scrollBarWidth : 0),
+            a.bottom};
 }
 
-std::pair<Rect, Rect> Geometry::SecondLineSideBounds(int row) const {
-    Rect a = CellBounds(LeftStartSecond, row);
-    Rect b = CellBounds(RightEndSecond, row);
-    Rect first = CellBounds(1, row);
-    Rect last = CellBounds(cols_.Count() - 1, row);
-    int top = a.Top + rows_.Default();
-    Rect left{first.Left, top, a.Right, a.Bottom};
-    Rect right{b.Right, top, last.Right, a.Bottom};
-    return {left, right};
-}
-
-int Geometry::MaxFirst(bool vertical) const {
-    const AxisSizes& s = vertical ? rows_ : cols_;
-    TAxisMetrics m = Axis(vertical);
-    int room = m.Extent - m.FixedEnd + m.LineWidth;
-    int i = s.Count() - 1;
-    int used = s.Advance(i, m.LineWidth);
-    while (i - 1 >= s.Fixed() && used + s.Advance(i - 1, m.LineWidth) <= room) {
-        used += s.Advance(i - 1, m.LineWidth);
-        --i;
-    }
-    return std::max(i, s.Fixed());
-}
-
-int Geometry::MaxTopRow() const {
-    return MaxFirst(true);
-}
-int Geometry::MaxLeftCol() const {
-    return MaxFirst(false);
+std::pair<gui::Rect, gui::Rect> Geometry::SecondLineSideBounds(int row) const {
+    gui::Rect a = CellBounds(LeftStartSecond, row);
+    gui::Rect b = CellBounds(RightEndSecond, row);
+    gui::Rect first = CellBounds(1, row);
+    gui::Rect last = CellBounds(cols_.Count() - 1, row);
+    int top = a.top + rows_.Default();
+    return {gui::Rect{first.left, top, a.right, a.bottom}, gui::Rect{b.right, top, last.right, a.bottom}};
 }
 
 int Geometry::VertScrollPos() const {
     int fixed = rows_.Fixed();
     int span = MaxTopRow() - fixed;
     if (span <= 0) return 0;
-    return std::clamp(MulDiv(TopLeft.Row - fixed, 127, span), 0, 127);
-}
-
-// The first cell from which pos is the last fully visible one; zero-size cells are not made first.
-int Geometry::FirstShowingAsLast(bool vertical, int pos) const {
-    const AxisSizes& s = vertical ? rows_ : cols_;
-    TAxisMetrics m = Axis(vertical);
-    int room = m.Extent - m.FixedEnd + m.LineWidth;
-    int i = pos;
-    int used = s.Advance(pos, m.LineWidth);
-    while (i - 1 >= s.Fixed() && used + s.Advance(i - 1, m.LineWidth) <= room) {
-        used += s.Advance(i - 1, m.LineWidth);
-        --i;
-    }
-    while (i < pos && s.Get(i) <= 0) ++i;
-    return i;
+    return std::clamp(MulDiv(rows_.First() - fixed, 127, span), 0, 127);
 }
 
 std::optional<CellCoord> Geometry::ScrollIntoViewTarget(int col, int row) const {
-    TGridMetrics m = ComputeMetrics();
-    auto axis = [&](const TAxisMetrics& a, bool vertical, int pos) {
-        if (pos < a.FirstScrollable) return std::max(pos, a.FixedCount);
-        if (pos > a.LastFullVisible) return FirstShowingAsLast(vertical, pos);
-        return a.FirstScrollable;
+    auto axis = [](const AxisLayout& a, int pos) {
+        const TAxisMetrics& m = a.Metrics();
+        if (pos < m.FirstScrollable) return std::max(pos, m.FixedCount);
+        if (pos > m.LastFullVisible) return a.FirstShowingAsLast(pos);
+        return m.FirstScrollable;
     };
-    CellCoord t{axis(m.Horz, false, col), axis(m.Vert, true, row)};
-    if (t == TopLeft) return std::nullopt;
+    CellCoord t{axis(cols_, col), axis(rows_, row)};
+    if (t == TopLeft()) return std::nullopt;
     return t;
 }
 
 int Geometry::ScrollTarget(bool vertical, TScrollCode code, int position) const {
-    const AxisSizes& s = vertical ? rows_ : cols_;
-    TAxisMetrics m = Axis(vertical);
-    int old = m.FirstScrollable, fixed = s.Fixed(), max = MaxFirst(vertical);
+    const AxisLayout& s = vertical ? rows_ : cols_;
+    const TAxisMetrics& m = s.Metrics();
+    int old = m.FirstScrollable, fixed = s.Fixed(), max = s.MaxFirst();
     int page = std::max(1, m.LastFullVisible - m.FirstScrollable + (m.FullVisibleEnd > m.FixedEnd ? 1 : 0));
     int target = old;
     switch (code) {
@@ -246,7 +119,7 @@ int Geometry::ScrollTarget(bool vertical, TScrollCode code, int position) const 
             target = old + page;
             break;
         case TScrollCode::ThumbTrack:
-            if (!Options.Contains(goThumbTracking)) return old;
+            if (!options_.Contains(goThumbTracking)) return old;
             [[fallthrough]];
         case TScrollCode::ThumbPosition:
             target = fixed + MulDiv(position, max - fixed, 127);
@@ -265,23 +138,9 @@ int Geometry::ScrollTarget(bool vertical, TScrollCode code, int position) const 
     return std::clamp(target, fixed, std::max(fixed, max));
 }
 
-int Geometry::DistanceBetween(bool vertical, int fromFirst, int toFirst) const {
-    const AxisSizes& s = vertical ? rows_ : cols_;
-    int lw = vertical ? VertLineWidth() : HorzLineWidth();
-    int lo = std::min(fromFirst, toFirst), hi = std::max(fromFirst, toFirst), sum = 0;
-    int limit = (vertical ? ClientHeight : ClientWidth) + 1;
-    for (int i = lo; i < hi && sum <= limit; ++i) sum += s.Advance(i, lw);
-    return sum;
-}
-
-int Geometry::VisibleColCount() const {
-    TAxisMetrics m = Axis(false);
-    return m.LastFullVisible - m.FirstScrollable + 1;
-}
-
-int Geometry::VisibleRowCount() const {
-    TAxisMetrics m = Axis(true);
-    return m.LastFullVisible - m.FirstScrollable + 1;
+CellCoord Geometry::ClampedTopLeft(CellCoord c) const {
+    return {std::clamp(c.Col, cols_.Fixed(), std::max(cols_.Fixed(), cols_.Count() - 1)),
+            std::clamp(c.Row, rows_.Fixed(), std::max(rows_.Fixed(), rows_.Count() - 1))};
 }
 
 // ---- helpers ---------------------------------------------------------------------------------------

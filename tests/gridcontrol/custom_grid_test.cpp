@@ -140,7 +140,7 @@ TEST_F(CustomGrid, RowSelectRules) {
     EXPECT_FALSE(g.Options().Contains(goAlwaysShowEditor));
     EXPECT_EQ(g.Current().Col, g.FixedCols());
     EXPECT_EQ(g.Anchor().Col, g.ColCount() - 1);
-    EXPECT_EQ(g.Selection(), (gridcontrol::Rect{1, 2, 4, 2}));
+    EXPECT_EQ(g.Selection(), (gridcontrol::CellRange{1, 2, 4, 2}));
 }
 
 TEST_F(CustomGrid, ReadOnlyModeRoundTrip) {
@@ -297,4 +297,16 @@ TEST_F(CustomGrid, HitTestSizingFindsTheLinesOfTheHeaderCells) {
             EXPECT_EQ(hit.Offset, c.position - along) << c.x << "," << c.y;
         }
     }
+}
+
+// A hidden grid gets no resize events; the operations that lay it out take its new size.
+TEST_F(CustomGrid, HiddenGridLaysOutAtItsNewSize) {
+    auto g = PlainGrid(300, 200);
+    g->SetRowCount(100);
+    g->resize(200, 100);
+    g->MoveCursor(false, 1, 10, true, true);
+    EXPECT_EQ(g->Geo().ClientHeight(), 100);
+    EXPECT_EQ(g->ComputeMetrics().Vert.LastFullVisible, 10);
+    g->FitColumns(0, true);
+    EXPECT_EQ(g->Geo().ClientWidth(), 200 - g->ScrollBarWidth());
 }

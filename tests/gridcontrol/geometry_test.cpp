@@ -9,8 +9,7 @@ namespace {
 // 5 x 5 cells of 64 x 24 pixels, one fixed row and column, 1-pixel lines, a 300 x 200 client.
 gridcontrol::Geometry SmallGrid() {
     gridcontrol::Geometry g;
-    g.ClientWidth = 300;
-    g.ClientHeight = 200;
+    g.SetClientSize(300, 200);
     return g;
 }
 
@@ -46,11 +45,11 @@ TEST(GridGeometry, MetricsWalkTheVisibleCells) {
 
 TEST(GridGeometry, LineWidthFollowsTheLineOptionsOfEachAxis) {
     gridcontrol::Geometry g = SmallGrid();
-    g.GridLineWidth = 3;
-    g.Options = TGridOptions{goVertLine};
+    g.SetGridLineWidth(3);
+    g.SetOptions(TGridOptions{goVertLine});
     EXPECT_EQ(g.HorzLineWidth(), 3);
     EXPECT_EQ(g.VertLineWidth(), 0);
-    g.Options = TGridOptions{goFixedHorzLine};
+    g.SetOptions(TGridOptions{goFixedHorzLine});
     EXPECT_EQ(g.HorzLineWidth(), 0);
     EXPECT_EQ(g.VertLineWidth(), 3);
 }
@@ -75,32 +74,32 @@ TEST(GridGeometry, CellAtPoint) {
 TEST(GridGeometry, HiddenColumnTakesNoRoomAtAnyLineWidth) {
     for (int lineWidth : {1, 0}) {
         gridcontrol::Geometry g = SmallGrid();
-        g.GridLineWidth = lineWidth;
+        g.SetGridLineWidth(lineWidth);
         g.Cols().Set(2, -1);
         EXPECT_TRUE(g.CellBounds(2, 1).IsEmpty()) << lineWidth;
-        gridcontrol::Rect c1 = g.CellBounds(1, 1), c3 = g.CellBounds(3, 1);
-        EXPECT_EQ(c3.Left, c1.Right + lineWidth) << lineWidth;
-        for (int x = 0; x < g.ClientWidth; ++x) EXPECT_NE(g.CellAtPoint(x, 30).Col, 2) << x;
+        gui::Rect c1 = g.CellBounds(1, 1), c3 = g.CellBounds(3, 1);
+        EXPECT_EQ(c3.left, c1.right + lineWidth) << lineWidth;
+        for (int x = 0; x < g.ClientWidth(); ++x) EXPECT_NE(g.CellAtPoint(x, 30).Col, 2) << x;
     }
 }
 
 TEST(GridGeometry, CellBoundsOfFixedScrolledAndCutCells) {
     gridcontrol::Geometry g = SmallGrid();
-    EXPECT_EQ(g.CellBounds(0, 0), (gridcontrol::Rect{0, 0, 64, 24}));
-    EXPECT_EQ(g.CellBounds(1, 2), (gridcontrol::Rect{65, 50, 129, 74}));
-    EXPECT_EQ(g.CellBounds(4, 1), (gridcontrol::Rect{260, 25, 300, 49}));  // cut at the client edge
-    EXPECT_EQ(g.RangeBounds(1, 1, 2, 1, true), (gridcontrol::Rect{65, 25, 195, 50}));
-    g.TopLeft = {2, 1};
+    EXPECT_EQ(g.CellBounds(0, 0), (gui::Rect{0, 0, 64, 24}));
+    EXPECT_EQ(g.CellBounds(1, 2), (gui::Rect{65, 50, 129, 74}));
+    EXPECT_EQ(g.CellBounds(4, 1), (gui::Rect{260, 25, 300, 49}));  // cut at the client edge
+    EXPECT_EQ(g.RangeBounds(1, 1, 2, 1, true), (gui::Rect{65, 25, 195, 50}));
+    g.SetTopLeft({2, 1});
     EXPECT_TRUE(g.CellBounds(1, 1).IsEmpty());  // scrolled away
-    EXPECT_EQ(g.CellBounds(2, 1), (gridcontrol::Rect{65, 25, 129, 49}));
-    EXPECT_EQ(g.RangeBounds(1, 1, 2, 1, false), (gridcontrol::Rect{65, 25, 129, 49}));
+    EXPECT_EQ(g.CellBounds(2, 1), (gui::Rect{65, 25, 129, 49}));
+    EXPECT_EQ(g.RangeBounds(1, 1, 2, 1, false), (gui::Rect{65, 25, 129, 49}));
     EXPECT_TRUE(g.RangeBounds(3, 1, 2, 1, false).IsEmpty());
 }
 
 TEST(GridGeometry, RightToLeftMirrorsRectanglesAndPoints) {
     gridcontrol::Geometry g = SmallGrid();
-    g.RightToLeft = true;
-    EXPECT_EQ(g.CellBounds(0, 0), (gridcontrol::Rect{236, 0, 300, 24}));
+    g.SetRightToLeft(true);
+    EXPECT_EQ(g.CellBounds(0, 0), (gui::Rect{236, 0, 300, 24}));
     EXPECT_EQ(g.CellAtPoint(299, 0), (gridcontrol::CellCoord{0, 0}));
 }
 
@@ -109,11 +108,11 @@ TEST(GridGeometry, SecondLineBounds) {
     g.LeftStartSecond = 1;
     g.RightEndSecond = 2;
     g.Rows().Set(1, 48);
-    EXPECT_EQ(g.SecondLineBounds(1, false, 17), (gridcontrol::Rect{64, 50, 195, 73}));
-    EXPECT_EQ(g.SecondLineBounds(1, true, 17), (gridcontrol::Rect{64, 50, 212, 73}));
+    EXPECT_EQ(g.SecondLineBounds(1, false, 17), (gui::Rect{64, 50, 195, 73}));
+    EXPECT_EQ(g.SecondLineBounds(1, true, 17), (gui::Rect{64, 50, 212, 73}));
     auto [left, right] = g.SecondLineSideBounds(1);
-    EXPECT_EQ(left, (gridcontrol::Rect{65, 49, 129, 73}));
-    EXPECT_EQ(right, (gridcontrol::Rect{194, 49, 300, 73}));
+    EXPECT_EQ(left, (gui::Rect{65, 49, 129, 73}));
+    EXPECT_EQ(right, (gui::Rect{194, 49, 300, 73}));
 }
 
 TEST(GridGeometry, SizeListsRefuseNegativeAndTooLargeIndexes) {
@@ -146,14 +145,14 @@ TEST(GridGeometry, ScrollRangeAndPosition) {
         int top, pos;
     };
     for (Case c : {Case{1, 0}, Case{47, 64}, Case{93, 127}}) {
-        g.TopLeft.Row = c.top;
+        g.SetTopLeft({g.TopLeft().Col, c.top});
         EXPECT_EQ(g.VertScrollPos(), c.pos) << c.top;
     }
 }
 
 TEST(GridGeometry, ScrollTargets) {
     gridcontrol::Geometry g = TallGrid();
-    g.TopLeft.Row = 10;
+    g.SetTopLeft({g.TopLeft().Col, 10});
     struct Case {
         TScrollCode code;
         int position, expected;
@@ -171,9 +170,9 @@ TEST(GridGeometry, ScrollTargets) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(g.ScrollTarget(true, c.code, c.position), c.expected) << static_cast<int>(c.code);
-    g.TopLeft.Row = 1;
+    g.SetTopLeft({g.TopLeft().Col, 1});
     EXPECT_EQ(g.ScrollTarget(true, TScrollCode::PageUp, 0), 1);  // clamped to the fixed rows
-    g.TopLeft.Row = 93;
+    g.SetTopLeft({g.TopLeft().Col, 93});
     EXPECT_EQ(g.ScrollTarget(true, TScrollCode::LineDown, 0), 93);
 }
 
@@ -182,9 +181,9 @@ TEST(GridGeometry, ScrollingStepsOverHiddenColumns) {
     g.Cols().SetCount(10);
     g.Cols().Set(2, -1);
     g.Cols().Set(3, 0);
-    g.TopLeft.Col = 1;
+    g.SetTopLeft({1, g.TopLeft().Row});
     EXPECT_EQ(g.ScrollTarget(false, TScrollCode::LineDown, 0), 4);
-    g.TopLeft.Col = 4;
+    g.SetTopLeft({4, g.TopLeft().Row});
     EXPECT_EQ(g.ScrollTarget(false, TScrollCode::LineUp, 0), 1);
 }
 
@@ -192,7 +191,7 @@ TEST(GridGeometry, ScrollIntoViewTarget) {
     gridcontrol::Geometry g = TallGrid();
     EXPECT_FALSE(g.ScrollIntoViewTarget(1, 3).has_value());
     EXPECT_EQ(g.ScrollIntoViewTarget(1, 50), (gridcontrol::CellCoord{1, 44}));  // row 50 becomes the last one
-    g.TopLeft.Row = 44;
+    g.SetTopLeft({g.TopLeft().Col, 44});
     EXPECT_EQ(g.ScrollIntoViewTarget(1, 20), (gridcontrol::CellCoord{1, 20}));
     EXPECT_EQ(g.ScrollIntoViewTarget(1, 0),
               (gridcontrol::CellCoord{1, 1}));  // a fixed row scrolls to the top
@@ -273,8 +272,8 @@ TEST(GridGeometryHelpers, MovedIndex) {
     for (const Case& c : cases) EXPECT_EQ(gridcontrol::MovedIndex(c.pos, c.from, c.to), c.expected);
 }
 
-TEST(AxisSizes, MoveShiftsTheEntriesBetween) {
-    gridcontrol::AxisSizes s(5, 1, 10);
+TEST(AxisLayout, MoveShiftsTheEntriesBetween) {
+    gridcontrol::AxisLayout s(5, 1, 10);
     for (int i = 0; i < 5; ++i) s.Set(i, i);
     s.Move(3, 1);
     EXPECT_EQ(*s.List(), (std::vector<int32_t>{0, 3, 1, 2, 4}));

@@ -47,8 +47,8 @@ QRect TextBox(const QImage& image, const QRect& r) {
     return box;
 }
 
-QRect ToQRect(const gridcontrol::Rect& r) {
-    return QRect(r.Left, r.Top, r.Width(), r.Height());
+QRect ToQRect(const gui::Rect& r) {
+    return r.ToQRect();
 }
 
 }  // namespace
@@ -81,9 +81,9 @@ TEST_F(GridRender, ScrolledGridPaintsTheRowsTheGeometryShows) {
     for (int r = 1; r < 100; ++r) g->SetCellText(1, r, r % 10 == 0 ? "MM" : "");
     g->ScrollTo(1, 44);
     QImage image = Render(*g);
-    gridcontrol::Rect cell = g->CellBounds(1, 50);
+    gui::Rect cell = g->CellBounds(1, 50);
     ASSERT_FALSE(cell.IsEmpty());
-    QRect body(0, g->CellBounds(1, 44).Top, image.width(), image.height());
+    QRect body(0, g->CellBounds(1, 44).top, image.width(), image.height());
     EXPECT_EQ(TextBox(image, body), TextBox(image, ToQRect(cell)));  // row 50 only; row 40 scrolled away
     EXPECT_FALSE(TextBox(image, ToQRect(cell)).isNull());
 }
@@ -92,9 +92,9 @@ TEST_F(GridRender, FixedCellsTakeTheFixedColourAndTheBodyTheWindowColour) {
     auto g = RedTextGrid(200, 100);
     g->SetFixedColor(gui::RGB(0, 0, 200));
     QImage image = Render(*g);
-    gridcontrol::Rect fixed = g->CellBounds(0, 1), body = g->CellBounds(2, 2);
-    EXPECT_EQ(QColor(image.pixel(fixed.Left + 5, fixed.Top + 5)), QColor(0, 0, 200));
-    EXPECT_EQ(QColor(image.pixel(body.Left + 5, body.Top + 5)), QColor(Qt::white));
+    gui::Rect fixed = g->CellBounds(0, 1), body = g->CellBounds(2, 2);
+    EXPECT_EQ(QColor(image.pixel(fixed.left + 5, fixed.top + 5)), QColor(0, 0, 200));
+    EXPECT_EQ(QColor(image.pixel(body.left + 5, body.top + 5)), QColor(Qt::white));
 }
 
 TEST_F(GridRender, SecondLinesAreDrawnBelowTheFirstLine) {
@@ -105,8 +105,8 @@ TEST_F(GridRender, SecondLinesAreDrawnBelowTheFirstLine) {
     g->SetRowHeight(1, 60);
     g->SetCellText(-2, 1, "MM");
     QImage image = Render(*g);
-    gridcontrol::Rect first = g->CellBounds(1, 1);
+    gui::Rect first = g->CellBounds(1, 1);
     QRect box = TextBox(image, ToQRect(g->SecondLineBounds(1, false)));
     ASSERT_FALSE(box.isNull());
-    EXPECT_GE(box.top(), first.Top + g->DefaultRowHeight());
+    EXPECT_GE(box.top(), first.top + g->DefaultRowHeight());
 }
