@@ -14,5 +14,7 @@ int UnicodeToCp1252(char32_t cp);
 std::u32string Cp1252Decode(std::string_view bytes);
 // Code points without a byte become '?'.
 std::string Cp1252Encode(std::u32string_view text);
+// The same text in UTF-8, for terminals and files outside the host's world.
+std::string Cp1252ToUtf8(std::string_view bytes);
 
 }  // namespace core

@@ -47,6 +47,11 @@ TEST(Cp1252, EveryByteRoundTrips) {
     EXPECT_EQ(core::UnicodeToCp1252(U'\u4E00'), -1);
 }
 
+TEST(Cp1252, ToUtf8UsesOneTwoOrThreeBytesPerCharacter) {
+    EXPECT_EQ(core::Cp1252ToUtf8("M\xFCller \x80 5"), "M\xC3\xBCller \xE2\x82\xAC 5");
+    EXPECT_EQ(core::Cp1252ToUtf8(std::string("\x81\0x", 3)), std::string("\xC2\x81\0x", 4));
+}
+
 TEST(WithTrailingBackslash, PathRule) {
     const char sep = core::kPathDelim;
     auto s = [&](const char* p) { return std::string(p); };

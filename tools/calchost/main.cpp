@@ -21,6 +21,7 @@
 #include "plugin/param_table_text.h"
 #include "plugin/payload_compression.h"
 #include "tools/calchost/modal_driver.h"
+#include "tools/calchost/order_report.h"
 
 namespace {
 
@@ -40,30 +41,21 @@ const char kUsage[] =
     "  --cancel            cancel the module's window (Escape)\n"
     "  --screenshot FILE   save the module's window as PNG just before the accept or cancel\n"
     "  --out AREA_OUT      write the whole area after the call to this file\n"
+    "  --report[=json]     instead of the returned table, print what the module changed: each order line\n"
+    "                      with its tax rate and sum before and after, the lines left alone and why, the\n"
+    "                      footer and the totals; as JSON with --report=json\n"
     "\n"
     "Without a display calchost runs offscreen; without --accept it then cancels.\n"
     "Exit code 0 when the call ran, 2 for bad arguments, 3 when the area or the module cannot be used.\n";
 
 struct Options {
     std::string module, registry, screenshot, out, in;
+    enum { NoReport, TextReport, JsonReport } report = NoReport;
     enum { None, Accept, Cancel } drive = None;
 };
 
 std::string Utf8(const std::string& cp1252) {
-    std::string out;
-    for (char32_t cp : core::Cp1252Decode(cp1252)) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-    return out;
+    return core::Cp1252ToUtf8(cp1252);
 }
 
 // The named area, removed again when the host is done.
@@ -111,6 +103,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             if (!value(o.screenshot)) return false;
         } else if (a == "--out") {
             if (!value(o.out)) return false;
+        } else if (a == "--report") {
+            o.report = Options::TextReport;
+        } else if (a == "--report=json") {
+            o.report = Options::JsonReport;
         } else if (a == "--accept") {
             o.drive = Options::Accept;
         } else if (a == "--cancel") {
@@ -237,16 +233,24 @@ int main(int argc, char** argv) {
         });
 
         int32_t result = run(area.Name().c_str());
-        std::cout << "CalcModuleRun returned " << result << "\n";
+        // With a report, standard output carries the report alone (scripts read the JSON from it).
+        std::ostream& notes = o.report == Options::NoReport ? std::cout : std::cerr;
+        notes << "CalcModuleRun returned " << result << "\n";
         if (!o.screenshot.empty())
-            std::cout << (shot ? "screenshot saved to " : "no screenshot taken for ") << o.screenshot << "\n";
+            notes << (shot ? "screenshot saved to " : "no screenshot taken for ") << o.screenshot << "\n";
 
         std::string after(area.Data(), kAreaSize);
         if (!o.out.empty()) {
             std::ofstream out(o.out, std::ios::binary | std::ios::trunc);
             out.write(after.data(), static_cast<std::streamsize>(after.size()));
         }
-        PrintSummary(after);
+        if (o.report == Options::NoReport) {
+            PrintSummary(after);
+        } else {
+            const host::OrderReport report = host::CompareOrders(input, after);
+            std::cout << (o.report == Options::JsonReport ? host::ReportJson(report)
+                                                          : host::ReportText(report));
+        }
     } catch (const std::exception& e) {
         std::cerr << "calchost: " << e.what() << "\n";
         return 3;
