@@ -6,10 +6,13 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <cstdlib>
+#include <vector>
 
 #include "bench/ratio_main.h"
 #include "platform/gui/application.h"
 #include "ui/markup/html_draw.h"
+#include "ui/markup/markup_layout_cache.h"
+#include "ui/markup/markup_paint.h"
 
 namespace {
 
@@ -50,6 +53,27 @@ void BM_HtmlDraw(benchmark::State& state) {
     }
 }
 
+// Painting texts whose layout is kept, as a label repaints its text: only the painting layer runs.
+void BM_HtmlDrawKeptLayout(benchmark::State& state) {
+    QImage image(kWidth, 400, QImage::Format_RGB32);
+    std::vector<ui::MarkupLayoutCache> kept(Messages().size());
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        gui::Canvas canvas(painter);
+        canvas.SetBrushColor(gui::clWhite);
+        int top = 0;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            const ui::MarkupLayout& layout =
+                kept[i].Get(Messages()[static_cast<qsizetype>(i)], gui::Rect{0, top, kWidth, 400},
+                            canvas.GetFont(), gui::clWhite, 0xFF0000);
+            ui::PaintMarkup(canvas, layout, {});
+            top = (top + layout.textHeight) % 300;
+        }
+        benchmark::DoNotOptimize(top);
+    }
+}
+
 // The same with every piece of text drawn through the painter, as when the surface is no image of
 // 32-bit pixels (or the painter is scaled, translucent or clipped by a shape).
 void BM_HtmlDrawThroughPainter(benchmark::State& state) {
@@ -85,6 +109,7 @@ void BM_QTextDocumentBaseline(benchmark::State& state) {
 BENCHMARK(BM_HtmlDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QTextDocumentBaseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HtmlDrawThroughPainter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HtmlDrawKeptLayout)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -94,5 +119,6 @@ int main(int argc, char** argv) {
     gui::EnsureApplication();
     return bench::RunWithRatios(argc, argv,
                                 {{"BM_HtmlDraw", "BM_QTextDocumentBaseline"},
-                                 {"BM_HtmlDrawThroughPainter", "BM_QTextDocumentBaseline"}});
+                                 {"BM_HtmlDrawThroughPainter", "BM_QTextDocumentBaseline"},
+                                 {"BM_HtmlDrawKeptLayout", "BM_QTextDocumentBaseline"}});
 }

@@ -11,6 +11,8 @@
 #include "platform/gui/application.h"
 #include "platform/gui/text.h"
 #include "ui/markup/html_draw.h"
+#include "ui/markup/markup_layout_cache.h"
+#include "ui/markup/markup_paint.h"
 
 // The font configuration library and the font engine keep caches for the process's life.
 extern "C" const char* __lsan_default_suppressions() {
@@ -43,6 +45,13 @@ QImage Draw(const QString& text) {
         if (drawn.textWidth != measured.textWidth || drawn.textHeight != measured.textHeight) std::abort();
         if (drawn.overAnchor != measured.overAnchor) std::abort();
         if (!(canvas.GetFont() == before) || canvas.BrushColor() != gui::clWhite) std::abort();
+        // A kept layout answers like a fresh call.
+        ui::MarkupLayoutCache cache;
+        const ui::MarkupLayout& kept =
+            cache.Get(text, gui::Rect{0, 0, 160, 90}, before, gui::clWhite, params.anchorColor);
+        const ui::MarkupHit hit = ui::HitTestMarkup(kept, params.hitX, params.hitY);
+        if (kept.textWidth != drawn.textWidth || kept.textHeight != drawn.textHeight) std::abort();
+        if (hit.overAnchor != drawn.overAnchor || hit.mouseAnchor != drawn.mouseAnchor) std::abort();
     }
     return image;
 }

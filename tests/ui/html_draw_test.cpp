@@ -1,4 +1,6 @@
 #include "ui/markup/html_draw.h"
+#include "ui/markup/markup_layout_cache.h"
+#include "ui/markup/markup_paint.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +247,63 @@ TEST(HtmlDraw, CanvasStateIsRestored) {
 TEST(HtmlDraw, ConvertLineBreaks) {
     EXPECT_EQ(ui::ConvertLineBreaks("a\r\nb\nc\rd", true), "a<BR>bc<BR>d");
     EXPECT_EQ(ui::ConvertLineBreaks("a\r\nb\nc\rd", false), "abcd");
+}
+
+}  // namespace
+
+namespace {
+
+// The pieces as "T:text" and "G:tag", joined by "|".
+QString Pieces(const QString& markup) {
+    ui::MarkupTokens t = ui::TokenizeMarkup(markup);
+    QStringList out;
+    for (const ui::MarkupToken& token : t.tokens)
+        out << (token.kind == ui::MarkupToken::Kind::Tag ? "G:" : "T:") + t.Text(token).toString();
+    return out.join(u'|') + (t.droppedTail ? "|dropped" : "");
+}
+
+TEST(MarkupTokens, CutsChunksAtSpacesAndTags) {
+    const struct {
+        const char* markup;
+        const char* pieces;
+    } cases[] = {
+        {"eins zwei  drei", "T:eins |T:zwei |T: |T:drei"},
+        {"<B>fett</B> x", "G:<B>|T:fett|G:</B>|T: |T:x"},
+        {"a&lt;b&gt; c", "T:a<b> |T:c"},  // decoded in the chunk, never a tag
+        {"&amp;lt;", "T:<"},              // named entities first, then the chunk's own
+        {"x&nbsp;y", "T:x y"},
+        {"a\r\nb", "T:a|G:<BR>|T:b"},
+        {"a<#b>c", "T:a#bc"},       // the "<#" escape: its "<" and the next ">" go
+        {"a<FONT", "T:a|G:<FONT"},  // an open tag runs to the end
+        {"a<", "T:a|dropped"},      // a lone "<" at the end is dropped
+        {"a<b", "T:a|dropped"},     // and so is "<x"
+        {"a<bc", "T:a|G:<bc"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Pieces(QString::fromUtf8(c.markup)), QString::fromUtf8(c.pieces)) << c.markup;
+}
+
+TEST(MarkupLayout, KeptLayoutAnswersLikeAFreshCall) {
+    uitest::EnsureApp();
+    const QString markup = "<A href=\"x\">eins</A> zwei <A href=\"y\">drei</A><BR>vier";
+    const Rect rect{0, 0, 300, 60};
+    ui::MarkupLayoutCache cache;
+    const ui::MarkupLayout& layout = cache.Get(markup, rect, gui::Font{}, gui::clWhite, 0xFF0000);
+    ASSERT_EQ(layout.lines.size(), 2u);
+    EXPECT_EQ(layout.lines[1].top, LineHeight());
+    for (int x = 0; x < 120; x += 3) {
+        ui::HtmlDrawParams params;
+        params.hitX = x;
+        params.hitY = LineHeight() / 2;
+        const ui::HtmlDrawResult fresh = Render(markup, {300, 60}, params).result;
+        const ui::MarkupHit kept = ui::HitTestMarkup(layout, x, params.hitY);
+        EXPECT_EQ(kept.overAnchor, fresh.overAnchor) << x;
+        EXPECT_EQ(kept.href, fresh.anchorHref) << x;
+        EXPECT_EQ(kept.mouseAnchor, fresh.mouseAnchor) << x;
+    }
+    const ui::MarkupLayout& narrow =
+        cache.Get(markup, Rect{0, 0, Width("eins zwei "), 60}, gui::Font{}, gui::clWhite, 0xFF0000);
+    EXPECT_EQ(narrow.lines.size(), 3u) << "a new width is laid out anew";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "ui/markup/html_label.h"
+#include "ui/markup/html_draw.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ TEST_F(HtmlLabel, AnchorsAreHitWhereTheyAreDrawnInsideBevelsAndBorder) {
     QImage image(label.size(), QImage::Format_RGB32);
     {
         QPainter p(&image);
-        label.PaintTo(p, {-1, -1});
+        label.PaintTo(p);
     }
     QRect blue;
     for (int y = 0; y < image.height(); ++y)
@@ -94,6 +95,31 @@ TEST_F(HtmlLabel, AnchorsAreHitWhereTheyAreDrawnInsideBevelsAndBorder) {
     EXPECT_EQ(label.AnchorUnderMouse(), 1);
     EXPECT_EQ(label.AnchorAt(QPoint(blue.center().x(), blue.bottom() + 15)), QString());
     EXPECT_EQ(label.AnchorUnderMouse(), -1);
+}
+
+TEST_F(HtmlLabel, AnchorLookupFollowsTheTextTheWidthAndTheFont) {
+    TKTHTM label;
+    label.resize(300, 60);
+    label.SetPreparedText(QStringLiteral("<A href=\"a\">eins</A> zwei <A href=\"b\">drei</A>"));
+    const ui::HtmlDrawResult line = Layout(QStringLiteral("eins zwei d"), gui::Rect{0, 0, 300, 60});
+    const int h = gui::CellMetricsOf(label.GetFont()).Height();
+    const QPoint onDrei(line.textWidth, h / 2);
+    EXPECT_EQ(label.AnchorAt(onDrei), "b");
+    EXPECT_EQ(label.AnchorUnderMouse(), 2);
+    label.SetPreparedText(QStringLiteral("<A href=\"c\">eins zwei drei</A>"));
+    EXPECT_EQ(label.AnchorAt(onDrei), "c") << "a new text is laid out anew";
+    EXPECT_EQ(label.AnchorUnderMouse(), 1);
+    label.SetPreparedText(QStringLiteral("<A href=\"a\">eins</A> zwei <A href=\"b\">drei</A>"));
+    label.resize(line.textWidth + 1, 60);
+    EXPECT_EQ(label.AnchorAt(onDrei), QString()) << "narrower: drei is on the second line";
+    EXPECT_EQ(label.AnchorAt(QPoint(4, h + h / 2)), "b");
+    label.resize(300, 60);
+    const QPoint afterEins(Layout(QStringLiteral("eins"), gui::Rect{0, 0, 300, 60}).textWidth + 4, h / 2);
+    EXPECT_EQ(label.AnchorAt(afterEins), QString());
+    gui::Font big;
+    big.size = 16;
+    label.SetFont(big);
+    EXPECT_EQ(label.AnchorAt(afterEins), "a") << "in a bigger font eins reaches the point";
 }
 
 TEST_F(HtmlLabel, ClickOpensOnlyUrlsAndStripsFilePrefix) {

@@ -6,9 +6,14 @@
 // The markup is deliberately not HTML: tags are recognised by their first letters, attributes by plain
 // substring search, and closing tags return to the canvas's starting font rather than to an enclosing
 // tag's state.
+//
+// HtmlDraw runs the renderer's three layers in one call: the text is cut into pieces
+// (markup_tokens.h), laid out (markup_layout.h), painted and hit-tested (markup_paint.h). A control that
+// paints the same text again and again keeps the layout instead (markup_layout_cache.h).
 #include <QString>
 
 #include "platform/gui/canvas.h"
+#include "ui/markup/markup_tokens.h"
 
 namespace ui {
 
@@ -32,12 +37,5 @@ struct HtmlDrawResult {
 
 HtmlDrawResult HtmlDraw(gui::Canvas& canvas, const QString& text, const gui::Rect& rect,
                         const HtmlDrawParams& params = {});
-
-// Removes every line feed; a carriage return becomes "<BR>" with toTags, else it is removed.
-QString ConvertLineBreaks(const QString& text, bool toTags);
-
-// A colour attribute value: "#RRGGBB" (missing pairs count as 0) or a colour name such as "clRed";
-// unknown names give black.
-gui::TColor HtmlColor(const QString& value);
 
 }  // namespace ui

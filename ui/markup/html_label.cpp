@@ -6,6 +6,7 @@
 #include "platform/gui/align.h"
 #include "platform/gui/library_class.h"
 #include "platform/gui/shell.h"
+#include "ui/markup/markup_paint.h"
 
 namespace ui {
 
@@ -103,7 +104,7 @@ void TKTHTM::PaintBevel(gui::Canvas& canvas, gui::Rect& r, int cut) {
     canvas.Frame3D(r, light, dark, bevelWidth_);
 }
 
-void TKTHTM::PaintTo(QPainter& painter, QPoint mouse) {
+void TKTHTM::PaintTo(QPainter& painter) {
     gui::Canvas canvas(painter);
     gui::Rect r = gui::Rect::FromQRect(rect());
     if (color_ != gui::clNone) canvas.FillRect(r, color_);
@@ -113,23 +114,22 @@ void TKTHTM::PaintTo(QPainter& painter, QPoint mouse) {
     PaintBevel(canvas, r, bevelInner_);
     canvas.SetBrushColor(color_);
     canvas.SetFont(font_);
-    const gui::Rect text = LayoutRect();
-    HtmlDrawParams params;
-    params.hitX = mouse.x();
-    params.hitY = mouse.y();
-    params.shadowOffset = kShadowOffset;
-    params.shadowColor = kShadowColor;
-    params.anchorColor = kAnchorColor;
-    ApplyAutoSize(HtmlDraw(canvas, RenderingText(), text, params));
+    const MarkupLayout& layout = Layout();
+    PaintMarkup(canvas, layout, {kShadowOffset, kShadowColor});
+    ApplyAutoSize(layout.textWidth, layout.textHeight);
 }
 
-void TKTHTM::ApplyAutoSize(const HtmlDrawResult& result) {
+const MarkupLayout& TKTHTM::Layout() {
+    return layouts_.Get(RenderingText(), LayoutRect(), font_, color_, kAnchorColor);
+}
+
+void TKTHTM::ApplyAutoSize(int textWidth, int textHeight) {
     if (!autoSizing_) return;
     const bool noneOrHorizontal = align_ == gui::alNone || align_ == gui::alLeft || align_ == gui::alRight;
     const bool noneOrVertical = align_ == gui::alNone || align_ == gui::alTop || align_ == gui::alBottom;
     QSize size = this->size();
-    if (noneOrVertical && autoSizeType_ != asHorizontal) size.setHeight(result.textHeight + kAutoSizeExtra);
-    if (noneOrHorizontal && autoSizeType_ != asVertical) size.setWidth(result.textWidth + kAutoSizeExtra);
+    if (noneOrVertical && autoSizeType_ != asHorizontal) size.setHeight(textHeight + kAutoSizeExtra);
+    if (noneOrHorizontal && autoSizeType_ != asVertical) size.setWidth(textWidth + kAutoSizeExtra);
     if (size != this->size()) {
         resize(size);
         if (align_ != gui::alNone && parentWidget()) gui::AlignControls(parentWidget());
@@ -137,33 +137,19 @@ void TKTHTM::ApplyAutoSize(const HtmlDrawResult& result) {
 }
 
 void TKTHTM::RenderOnce() {
-    QImage scratch(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
-    QPainter p(&scratch);
-    PaintTo(p, QPoint(-1, -1));
+    const MarkupLayout& layout = Layout();
+    ApplyAutoSize(layout.textWidth, layout.textHeight);
 }
 
 void TKTHTM::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    QPoint mouse = underMouse() ? mapFromGlobal(gui::PointerPosition()) : QPoint(-1, -1);
-    PaintTo(p, mouse);
+    PaintTo(p);
 }
 
 QString TKTHTM::AnchorAt(QPoint p) {
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    QPainter painter(&scratch);
-    gui::Canvas canvas(painter);
-    canvas.SetFont(font_);
-    canvas.SetBrushColor(color_);
-    HtmlDrawParams params;
-    params.hitX = p.x();
-    params.hitY = p.y();
-    params.noDraw = true;
-    params.anchorColor = kAnchorColor;
-    HtmlDrawResult result = HtmlDraw(canvas, RenderingText(), LayoutRect(), params);
-    anchorUnderMouse_ = result.mouseAnchor;
-    if (result.overAnchor) return result.anchorHref;
-    anchorUnderMouse_ = -1;
-    return {};
+    const MarkupHit hit = HitTestMarkup(Layout(), p.x(), p.y());
+    anchorUnderMouse_ = hit.overAnchor ? hit.mouseAnchor : -1;
+    return hit.overAnchor ? hit.href : QString();
 }
 
 void TKTHTM::mouseMoveEvent(QMouseEvent* e) {

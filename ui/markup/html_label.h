@@ -7,7 +7,7 @@
 
 #include "platform/gui/canvas.h"
 #include "platform/gui/panel.h"
-#include "ui/markup/html_draw.h"
+#include "ui/markup/markup_layout_cache.h"
 
 namespace ui {
 
@@ -59,12 +59,14 @@ class TKTHTM : public QWidget {
     // All lines concatenated without separators: what is rendered.
     QString RenderingText() const { return lines_.join(QString()); }
 
-    // Paints once off screen, so that an auto-sizing label takes its size before it is shown.
+    // Lays the text out and takes the automatic size, as painting does, so that an auto-sizing label
+    // has its size before it is shown.
     void RenderOnce();
     // Paints the label (background, bevels, text) and applies the automatic size.
-    void PaintTo(QPainter& painter, QPoint mouse);
+    void PaintTo(QPainter& painter);
 
     // Target of the anchor at a client point (empty when none); updates the anchor under the mouse.
+    // Looked up in the layout that painting uses.
     QString AnchorAt(QPoint p);
     int AnchorUnderMouse() const { return anchorUnderMouse_; }
     // The rectangle the text is laid out in: the client area inside bevels and border.
@@ -83,9 +85,12 @@ class TKTHTM : public QWidget {
 
   private:
     void PaintBevel(gui::Canvas& canvas, gui::Rect& r, int cut);
-    void ApplyAutoSize(const HtmlDrawResult& result);
+    // The text laid out in LayoutRect() from the label's font and colour (kept until one changes).
+    const MarkupLayout& Layout();
+    void ApplyAutoSize(int textWidth, int textHeight);
 
     QStringList lines_;
+    MarkupLayoutCache layouts_;
     gui::Font font_;
     gui::TColor color_ = gui::clNone;
     int align_ = 0;
