@@ -329,3 +329,97 @@ TEST_F(FlatButtonWidget, HoverFollowsThePointerFromButtonToButton) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FlatButtonWidget, SpaceIsReportedThroughOnSelectNextAndClicks) {
+    std::vector<int> seen;
+    buttons[0]->OnSelectNext = [&](QWidget*& source, QWidget*& dest, int key, bool&) {
+        EXPECT_EQ(source, nullptr);
+        EXPECT_EQ(dest, nullptr);
+        seen.push_back(key);
+    };
+    uitest::PressKey(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    EXPECT_EQ(seen, std::vector<int>{gui::VK_SPACE});
+    EXPECT_EQ(clicks, std::vector<int>{0});
+    EXPECT_EQ(QApplication::focusWidget(), buttons[0]);
+}
+
+TEST_F(FlatButtonWidget, MouseEventsFireWithButtonShiftAndPoint) {
+    std::vector<QString> events;
+    TFlatButton* b = buttons[1];
+    b->OnMouseDown = [&](TFlatButton* s, Qt::MouseButton button, unsigned shift, int x, int y) {
+        EXPECT_EQ(s, b);
+        events.push_back(QStringLiteral("down %1 %2 %3,%4").arg(int(button)).arg(shift).arg(x).arg(y));
+    };
+    b->OnMouseMove = [&](TFlatButton*, unsigned shift, int x, int y) {
+        events.push_back(QStringLiteral("move %1 %2,%3").arg(shift).arg(x).arg(y));
+    };
+    b->OnMouseUp = [&](TFlatButton*, Qt::MouseButton button, unsigned shift, int x, int y) {
+        events.push_back(QStringLiteral("up %1 %2 %3,%4").arg(int(button)).arg(shift).arg(x).arg(y));
+    };
+    uitest::Mouse(b, QEvent::MouseButtonPress, {5, 6});
+    uitest::Mouse(b, QEvent::MouseMove, {7, 8});
+    uitest::Mouse(b, QEvent::MouseButtonRelease, {7, 8});
+    uitest::Mouse(b, QEvent::MouseButtonPress, {9, 9}, Qt::RightButton);
+    uitest::Mouse(b, QEvent::MouseButtonRelease, {9, 9}, Qt::RightButton);
+    const std::vector<QString> expected = {"down 1 0 5,6", "move 0 7,8", "up 1 0 7,8", "down 2 0 9,9",
+                                           "up 2 0 9,9"};
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(clicks, std::vector<int>{1}) << "the right button does not click";
+}
+
+TEST_F(FlatButtonWidget, CaptionTakesTheParentsFontUnlessItsOwnWasSet) {
+    QFont parentFont(QStringLiteral("MS Sans Serif"));
+    parentFont.setPixelSize(11);
+    form->setFont(parentFont);
+    TFlatButton* b = buttons[1];
+    EXPECT_TRUE(b->ParentFont());
+    EXPECT_EQ(b->GetFont().name, "MS Sans Serif");
+    EXPECT_EQ(b->GetFont().PixelSize(), 11);
+    ui::FlatButtonLook look;
+    look.caption = b->Caption();
+    look.font.name = QStringLiteral("MS Sans Serif");
+    look.font.height = 11;
+    EXPECT_EQ(uitest::Grab(b), Paint(look, b->size())) << "painted in the parent's font";
+    gui::Font own;
+    own.style = gui::fsBold;
+    b->SetFont(own);
+    form->setFont(QFont(QStringLiteral("Tahoma")));
+    EXPECT_FALSE(b->ParentFont());
+    EXPECT_EQ(b->GetFont(), own);
+    b->SetParentFont(true);
+    EXPECT_EQ(b->GetFont().name, "Tahoma");
+}
+
+TEST_F(FlatButtonWidget, RoundButtonIsHitInsideItsRoundedRegionOnly) {
+    TFlatButton* b = buttons[2];
+    b->SetRound(20);
+    uitest::Mouse(b, QEvent::MouseButtonPress, {0, 0});
+    uitest::Mouse(b, QEvent::MouseButtonRelease, {0, 0});
+    EXPECT_TRUE(clicks.empty()) << "the cut-off corner";
+    uitest::Mouse(b, QEvent::MouseButtonPress, {45, 12});
+    EXPECT_EQ(b->State(), ButtonState::Pressed);
+    uitest::Mouse(b, QEvent::MouseButtonRelease, {45, 12});
+    EXPECT_EQ(clicks, std::vector<int>{2});
+}
+
+TEST_F(FlatButtonWidget, StateFollowsEnablingAndPressingWithoutAPaint) {
+    TFlatButton* b = buttons[1];
+    b->setEnabled(false);
+    EXPECT_EQ(b->State(), ButtonState::Disabled);
+    b->setEnabled(true);
+    EXPECT_EQ(b->State(), ButtonState::Up);
+    uitest::Mouse(b, QEvent::MouseButtonPress, {5, 5});
+    uitest::Mouse(b, QEvent::MouseMove, {5, 40});
+    EXPECT_EQ(b->State(), ButtonState::Up) << "pressed, but the pointer left";
+    uitest::Mouse(b, QEvent::MouseMove, {5, 5});
+    EXPECT_EQ(b->State(), ButtonState::Pressed);
+    b->SetGroupIndex(3);
+    b->SetDown(true);
+    EXPECT_EQ(b->State(), ButtonState::Exclusive);
+    uitest::Mouse(b, QEvent::MouseButtonRelease, {5, 5});
+    EXPECT_EQ(b->State(), ButtonState::Exclusive) << "stays down: no all-up in its group";
+}
+
+}  // namespace

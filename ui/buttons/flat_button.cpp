@@ -12,6 +12,7 @@
 #include "platform/gui/library_class.h"
 #include "platform/gui/registry.h"
 #include "platform/gui/shell.h"
+#include "ui/buttons/flat_button_group.h"
 
 namespace ui {
 
@@ -64,12 +65,38 @@ TFlatButton* HoverTrackedButton() {
     return HoverTracker::Get().Tracked();
 }
 
+namespace {
+
+unsigned ShiftOf(Qt::KeyboardModifiers m) {
+    unsigned shift = 0;
+    if (m & Qt::ShiftModifier) shift |= gui::ssShift;
+    if (m & Qt::AltModifier) shift |= gui::ssAlt;
+    if (m & Qt::ControlModifier) shift |= gui::ssCtrl;
+    return shift;
+}
+
+// The font a widget shows, in the system's terms (its pixel size kept exactly).
+gui::Font FontOf(const QFont& q, gui::TColor colour) {
+    gui::Font f;
+    f.name = q.family();
+    if (q.pixelSize() > 0)
+        f.height = q.pixelSize();
+    else
+        f.size = std::max(1, qRound(q.pointSizeF()));
+    f.style = (q.bold() ? gui::fsBold : 0u) | (q.italic() ? gui::fsItalic : 0u) |
+              (q.underline() ? gui::fsUnderline : 0u) | (q.strikeOut() ? gui::fsStrikeOut : 0u);
+    f.color = colour;
+    return f;
+}
+
+}  // namespace
+
 TFlatButton::TFlatButton(QWidget* parent) : QAbstractButton(parent) {
     gui::SetLibraryClass(this, "TFlatButton");
     HoverTracker::Get().AddButton();
     resize(25, 25);
     setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_OpaquePaintEvent);  // the face covers the button (see SetTransparentMode)
     SetTabStop(false);
     connect(this, &QAbstractButton::clicked, this, [this] { Click(); });
 }
@@ -92,39 +119,35 @@ void TFlatButton::Click() {
 
 FlatButtonLook TFlatButton::Look() const {
     FlatButtonLook look = look_;
-    bool transparent =
-        look.transparentMode == tmAlways || (look.transparentMode == tmNotFocused && !hovered_);
-    if (transparent && parentWidget()) {
-        QImage background(size(), QImage::Format_RGB32);
-        background.fill(Qt::white);
-        parentWidget()->render(&background, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
-        look.parentBackground = background;
-    }
+    look.font = GetFont();
     return look;
 }
 
-void TFlatButton::paintEvent(QPaintEvent*) {
-    if (isEnabled()) {
-        if (state_ == ButtonState::Disabled)
-            state_ = (down_ && groupIndex_ != 0) ? ButtonState::Exclusive : ButtonState::Up;
-    } else {
-        state_ = ButtonState::Disabled;
-        mousePressed_ = false;
-    }
-    QImage buffer(size(), QImage::Format_RGB32);
-    buffer.fill(Qt::white);
-    {
-        QPainter p(&buffer);
-        gui::Canvas canvas(p);
-        PaintFlatButton(canvas, gui::Rect::FromQRect(rect()), Look(), PaintState());
-    }
-    QPainter p(this);
-    p.drawImage(0, 0, buffer);
+FlatButtonPaintState TFlatButton::PaintState() const {
+    ButtonState state = ButtonState::Up;
+    if (!isEnabled())
+        state = ButtonState::Disabled;
+    else if (isChecked())
+        state = ButtonState::Exclusive;
+    else if (isDown())
+        state = ButtonState::Pressed;
+    return {state, hovered_};
 }
 
-bool TFlatButton::Inside(const QPoint& p) const {
-    // The last row and column belong to the neighbour: a release one pixel below does not click.
-    return p.x() >= 0 && p.x() < width() && p.y() >= 0 && p.y() < height();
+void TFlatButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    gui::Canvas canvas(p);
+    PaintFlatButton(canvas, gui::Rect::FromQRect(rect()), Look(), PaintState());
+}
+
+bool TFlatButton::hitButton(const QPoint& pos) const {
+    // The last row and column belong to the neighbour: a release one pixel below does not click. A
+    // rounded button is hit inside its rounded region only.
+    return look_.round > 0 ? mask().contains(pos) : rect().contains(pos);
+}
+
+void TFlatButton::nextCheckState() {
+    SetDown(!Down());
 }
 
 void TFlatButton::StartHover() {
@@ -156,54 +179,41 @@ void TFlatButton::SetHoverFromPointer() {
 }
 
 void TFlatButton::mousePressEvent(QMouseEvent* e) {
+    const QPoint p = e->position().toPoint();
+    if (OnMouseDown) OnMouseDown(this, e->button(), ShiftOf(e->modifiers()), p.x(), p.y());
     if (e->button() != Qt::LeftButton || !isEnabled()) {
         e->ignore();
         return;
     }
-    if (!down_) {
-        state_ = ButtonState::Pressed;
-        update();
-    }
-    mousePressed_ = true;
-    if (TakesFocusOnClick()) setFocus(Qt::MouseFocusReason);
+    QAbstractButton::mousePressEvent(e);
+    mousePressed_ = isDown();
+    if (mousePressed_ && TakesFocusOnClick()) setFocus(Qt::MouseFocusReason);
 }
 
 void TFlatButton::mouseMoveEvent(QMouseEvent* e) {
-    QPoint p = e->position().toPoint();
+    const QPoint p = e->position().toPoint();
+    if (OnMouseMove) OnMouseMove(this, ShiftOf(e->modifiers()), p.x(), p.y());
     if (rect().contains(p) && HoverTrackedButton() != this) StartHover();
-    if (mousePressed_) {
-        ButtonState next =
-            down_ ? ButtonState::Exclusive : (Inside(p) ? ButtonState::Pressed : ButtonState::Up);
-        if (next != state_) {
-            state_ = next;
-            update();
-        }
-    }
+    QAbstractButton::mouseMoveEvent(e);  // while pressed, down follows the pointer in and out
 }
 
 void TFlatButton::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton || !mousePressed_) return;
-    mousePressed_ = false;
-    const bool inside = Inside(e->position().toPoint());
-    if (groupIndex_ == 0) {
-        state_ = ButtonState::Up;
-        hovered_ = false;
-        if (inside) update();
-    } else if (inside) {
-        SetDown(!down_);
-    } else {
-        state_ = down_ ? ButtonState::Exclusive : ButtonState::Up;
-        update();
+    const QPoint p = e->position().toPoint();
+    if (OnMouseUp) OnMouseUp(this, e->button(), ShiftOf(e->modifiers()), p.x(), p.y());
+    if (e->button() != Qt::LeftButton || !mousePressed_) {
+        e->ignore();
+        return;
     }
-    if (inside)
-        Click();
-    else
-        LoseHover();
+    mousePressed_ = false;
+    const bool inside = hitButton(p);
+    if (GroupIndex() == 0) hovered_ = false;
+    QAbstractButton::mouseReleaseEvent(e);  // inside: the click, which toggles a grouped button first
+    if (!inside) LoseHover();
     SetHoverFromPointer();
 }
 
 void TFlatButton::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (down_ && OnDblClick) OnDblClick(this);
+    if (Down() && OnDblClick) OnDblClick(this);
     mousePressEvent(e);
 }
 
@@ -258,16 +268,6 @@ bool TFlatButton::event(QEvent* e) {
 void TFlatButton::keyPressEvent(QKeyEvent* e) {
     gui::KeyInfo k = gui::TranslateKey(*e);
     switch (k.key) {
-        case gui::VK_SPACE:
-            if (!e->isAutoRepeat()) {
-                if (groupIndex_ != 0)
-                    SetDown(!down_);
-                else
-                    state_ = ButtonState::Pressed;
-                update();
-            }
-            e->accept();
-            return;
         case gui::VK_RETURN:
             SelectNext(!(k.shift & gui::ssShift), k.key);
             e->accept();
@@ -278,28 +278,29 @@ void TFlatButton::keyPressEvent(QKeyEvent* e) {
         case gui::VK_BACK:
             SelectNext(false, k.key);
             break;
+        case gui::VK_SPACE:
+            QAbstractButton::keyPressEvent(e);  // down until Space is released, which clicks
+            ReportKey(k.key);
+            e->accept();
+            return;
         default:
             break;
     }
-    if (OnSelectNext) {
-        QWidget* source = nullptr;
-        QWidget* dest = nullptr;
-        bool accept = true;
-        OnSelectNext(source, dest, k.key, accept);
-        if (accept && dest && dest->focusPolicy() != Qt::NoFocus) dest->setFocus(Qt::OtherFocusReason);
-    }
+    ReportKey(k.key);
     e->ignore();
 }
 
+void TFlatButton::ReportKey(int key) {
+    if (!OnSelectNext) return;
+    QWidget* source = nullptr;
+    QWidget* dest = nullptr;
+    bool accept = true;
+    OnSelectNext(source, dest, key, accept);
+    if (accept && dest && dest->focusPolicy() != Qt::NoFocus) dest->setFocus(Qt::OtherFocusReason);
+}
+
 void TFlatButton::keyReleaseEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
-        if (groupIndex_ == 0) state_ = ButtonState::Up;
-        Click();
-        update();
-        e->accept();
-        return;
-    }
-    e->ignore();
+    QAbstractButton::keyReleaseEvent(e);
 }
 
 void TFlatButton::SelectNext(bool forward, int charCode) {
@@ -342,12 +343,14 @@ void TFlatButton::changeEvent(QEvent* e) {
     QAbstractButton::changeEvent(e);
     if (e->type() == QEvent::EnabledChange && !isEnabled()) {
         hovered_ = false;
-        state_ = ButtonState::Disabled;
+        mousePressed_ = false;
         HoverTracker::Get().Untrack(this);
         SetHoverFromPointer();
         update();
     } else if (e->type() == QEvent::PaletteChange && useAdvColors_) {
         RecalcAdvColors();
+    } else if (e->type() == QEvent::FontChange && !ownFont_) {
+        update();
     }
 }
 
@@ -461,38 +464,24 @@ void TFlatButton::SetAdvColorBorder(int step) {
 
 void TFlatButton::SetTransparentMode(int mode) {
     look_.transparentMode = static_cast<TTransparentMode>(std::clamp(mode, 0, 2));
+    // Where the face is left out, the parent's picture shows through the button.
+    setAttribute(Qt::WA_OpaquePaintEvent, look_.transparentMode == tmNone);
     update();
 }
 
 void TFlatButton::SetGroupIndex(int index) {
     groupIndex_ = index;
-    if (index == 0 && down_) {
-        down_ = false;
-        state_ = ButtonState::Up;
-    }
+    setCheckable(index != 0);  // raises the button when the group index goes
     update();
 }
 
 void TFlatButton::SetDown(bool value) {
     if (groupIndex_ == 0) value = false;
-    if (value == down_ || (down_ && !allowAllUp_)) return;
-    down_ = value;
-    if (value) {
-        ButtonState old = state_;
-        state_ = ButtonState::Exclusive;
-        if (old == ButtonState::Up) update();
-        if (!parentWidget()) return;
-        for (TFlatButton* other : parentWidget()->findChildren<TFlatButton*>(Qt::FindDirectChildrenOnly)) {
-            if (other == this || other->groupIndex_ != groupIndex_ || !other->down_) continue;
-            other->down_ = false;
-            other->state_ = ButtonState::Up;
-            other->allowAllUp_ = allowAllUp_;
-            other->update();
-        }
-    } else {
-        state_ = ButtonState::Up;
-        update();
-    }
+    // A down button of a group without all-up cannot be raised, only replaced.
+    if (value == Down() || (Down() && !allowAllUp_)) return;
+    setChecked(value);
+    if (value) RaiseGroupSiblings(*this);
+    update();
 }
 
 void TFlatButton::SetDefault(bool on) {
@@ -521,6 +510,16 @@ void TFlatButton::SetTabStop(bool on) {
 
 void TFlatButton::SetFont(const gui::Font& font) {
     look_.font = font;
+    ownFont_ = true;
+    update();
+}
+
+gui::Font TFlatButton::GetFont() const {
+    return ownFont_ ? look_.font : FontOf(font(), look_.font.color);
+}
+
+void TFlatButton::SetParentFont(bool on) {
+    ownFont_ = !on;
     update();
 }
 

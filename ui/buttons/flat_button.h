@@ -1,11 +1,13 @@
 #pragma once
 // TFlatButton: the flat, owner-painted push button of the system's windows.
 //
-// The click machinery and focus come from QAbstractButton; this class changes the looks (painted by
-// PaintFlatButton from one state value) and the keys: Enter and Shift+Enter walk the focus through the
-// form's tab-stop order (OnSelectNext may redirect or refuse the move), Backspace walks backwards,
-// Space clicks, arrows and letters are reported through events. A click first asks OnBeforeClick, then
-// copies ModalResult to the owning form. Grouped buttons (GroupIndex != 0) toggle Down.
+// Pressing, releasing, the down state, the checked state (Down) and the click come from QAbstractButton;
+// this class changes the looks (painted by PaintFlatButton from the one state value PaintState()
+// derives) and the keys: Enter and Shift+Enter walk the focus through the form's tab-stop order
+// (OnSelectNext may redirect or refuse the move), Backspace walks backwards, Space clicks, arrows and
+// letters are reported through events. A click first asks OnBeforeClick, then copies ModalResult to the
+// owning form. Grouped buttons (GroupIndex != 0) are checkable and toggle Down (flat_button_group.h).
+// Without a font of its own a button shows its caption in its parent's font.
 #include <QAbstractButton>
 #include <QPointer>
 #include <functional>
@@ -45,6 +47,7 @@ class TFlatButton : public QAbstractButton {
     Q_PROPERTY(int Round READ Round WRITE SetRound)
     Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
     Q_PROPERTY(bool Visible READ isVisible WRITE setVisible)
+    Q_PROPERTY(bool ParentFont READ ParentFont WRITE SetParentFont)
 
   public:
     explicit TFlatButton(QWidget* parent = nullptr);
@@ -92,7 +95,7 @@ class TFlatButton : public QAbstractButton {
     void SetTransparentMode(int mode);
     int GroupIndex() const { return groupIndex_; }
     void SetGroupIndex(int index);
-    bool Down() const { return down_; }
+    bool Down() const { return isChecked(); }
     void SetDown(bool value);
     bool AllowAllUp() const { return allowAllUp_; }
     void SetAllowAllUp(bool on) { allowAllUp_ = on; }
@@ -106,19 +109,28 @@ class TFlatButton : public QAbstractButton {
     void SetRound(int diameter);
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool on);
+    // A font of its own; until one is set the button takes its parent's font.
     void SetFont(const gui::Font& font);
-    const gui::Font& GetFont() const { return look_.font; }
+    gui::Font GetFont() const;
+    bool ParentFont() const { return !ownFont_; }
+    void SetParentFont(bool on);
     void SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }
 
-    ButtonState State() const { return state_; }
+    ButtonState State() const { return PaintState().state; }
     bool Hovered() const { return hovered_; }
     // Everything that decides the painted picture, as the painter receives it.
     FlatButtonLook Look() const;
-    FlatButtonPaintState PaintState() const { return {state_, hovered_}; }
+    // The state the button is painted in, derived from enabled, checked (Down) and down (pressed).
+    FlatButtonPaintState PaintState() const;
 
     // Events. Var parameters are references; an unassigned event does nothing.
     std::function<void(TFlatButton* sender)> OnClick;
     std::function<void(TFlatButton* sender)> OnDblClick;
+    // Mouse events: the button, the shift state (gui::ShiftState bits) and the point in client pixels.
+    std::function<void(TFlatButton* sender, Qt::MouseButton button, unsigned shift, int x, int y)>
+        OnMouseDown;
+    std::function<void(TFlatButton* sender, unsigned shift, int x, int y)> OnMouseMove;
+    std::function<void(TFlatButton* sender, Qt::MouseButton button, unsigned shift, int x, int y)> OnMouseUp;
     std::function<void(TFlatButton* sender)> OnMouseEnter;
     std::function<void(TFlatButton* sender)> OnMouseLeave;
     std::function<void(TFlatButton* sender, bool& clicked)> OnBeforeClick;
@@ -136,6 +148,8 @@ class TFlatButton : public QAbstractButton {
     virtual bool TakesFocusOnClick() const { return true; }
 
     bool event(QEvent* e) override;
+    bool hitButton(const QPoint& pos) const override;
+    void nextCheckState() override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -153,26 +167,25 @@ class TFlatButton : public QAbstractButton {
 
   private:
     friend class HoverTracker;
-    bool Inside(const QPoint& p) const;
     void StartHover();
     void LoseHover();
     void SetHoverFromPointer();
     void UpdateRegion();
     void RecalcAdvColors();
     bool PreviewKey(QKeyEvent* e);  // arrows and letters; true = swallowed
+    void ReportKey(int key);        // OnSelectNext with no source and no destination
 
     FlatButtonLook look_;
-    ButtonState state_ = ButtonState::Up;
+    bool ownFont_ = false;
     bool hovered_ = false;
     bool focused_ = false;
-    bool mousePressed_ = false;
+    bool mousePressed_ = false;  // the left button went down on this button and is not up yet
     bool useAdvColors_ = false;
     bool parentColor_ = false;
     int advFocused_ = 10;
     int advDown_ = 10;
     int advBorder_ = 50;
     int groupIndex_ = 0;
-    bool down_ = false;
     bool allowAllUp_ = false;
     int modalResult_ = 0;
     bool tabStop_ = false;
