@@ -206,3 +206,40 @@ TEST_F(MessageBox, OpenedLinkClosesTheQuestionWithNo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MessageBox, TabUpAndDownMoveTheFocusBetweenTheButtons) {
+    std::vector<QString> question;
+    Driver asked([&](TFKT_BOX* box) {
+        auto focused = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "-";
+        };
+        question.push_back(focused());
+        for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Tab}) {
+            Key(key);
+            question.push_back(focused());
+        }
+        EXPECT_EQ(box->result(), 0) << "walking the focus answers nothing";
+        Key(Qt::Key_Escape);
+    });
+    EXPECT_FALSE(ui::AskHtmlQuestion("Frage", "Hilfe dazu"));
+    const std::vector<QString> expected = {"FB_OK", "FB_BREAK1", "FBhelpQ", "FB_OK", "FBhelpQ", "FB_OK"};
+    EXPECT_EQ(question, expected);
+
+    std::vector<QString> message;
+    bool open = false;
+    Driver shown([&](TFKT_BOX* box) {
+        for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Tab}) {
+            Key(key);
+            message.push_back(QApplication::focusWidget()->objectName());
+        }
+        open = box->result() == 0;
+        Key(Qt::Key_Escape);
+    });
+    ui::ShowHtmlMessage("Hinweis", "Hilfe dazu");
+    EXPECT_TRUE(open) << "Tab, Up and Down do not close a message";
+    EXPECT_EQ(message, (std::vector<QString>{"FBhelpS", "FB_BREAK2", "FBhelpS"}));
+}
+
+}  // namespace

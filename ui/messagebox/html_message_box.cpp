@@ -119,6 +119,7 @@ TFKT_BOX::TFKT_BOX(QWidget* parent) : gui::Form(parent) {
     SetPosition(gui::poScreenCenter);
     SetKeyPreview(true);
     SetColor(gui::clWhite);
+    setFont(gui::Font{}.ToQFont());  // Tahoma 8 point: the buttons' captions take it
     setModal(true);
     resize(406, 187);
     FormCreate();
@@ -271,6 +272,12 @@ void TFKT_BOX::LinkOpenedHandler() {
 
 void TFKT_BOX::FormKeyDown(gui::KeyInfo& key) {
     if (key.key == gui::VK_F1) {
+        key.key = 0;
+        return;
+    }
+    // Up and Down walk the focus through the buttons as Tab does (Tab by the form's own focus chain).
+    if (key.key == gui::VK_UP || key.key == gui::VK_DOWN) {
+        focusNextPrevChild(key.key == gui::VK_DOWN);
         key.key = 0;
         return;
     }
