@@ -53,6 +53,8 @@ void CompareSplitters(const std::string& bytes) {
     BlockStream blocks(bytes);
     grid::StreamLineReader reader(in), blockReader(blocks);
     grid::FieldSplitter splitter, lineSplitter;
+    std::vector<grid::FieldSplitter> splitters;
+    for (grid::ScanKernel kernel : grid::AvailableScanKernels()) splitters.emplace_back(kernel);
     std::string_view line, blockLine;
     for (;;) {
         // Lines found with their quotes from memory, and plainly block by block, are the same.
@@ -78,14 +80,13 @@ void CompareSplitters(const std::string& bytes) {
             if (k != n || pos != plainPos) std::abort();
         }
         for (size_t max : {size_t{3}, kMax, size_t{1}, size_t{2}}) {
-            // The reader's scan on the way to the line's end, and a scan of the line alone in steps as
-            // wide as the processor takes, or of 16 (one field) or 32 bytes (two fields), agree.
+            // The reader's scan on the way to the line's end, and a scan of the line alone with each
+            // kernel the processor runs (one per field count), agree.
             size_t pos = 0, linePos = 0;
-            grid::FieldSplitter::SetScanWidth(max == 1 ? 16 : max == 2 ? 32 : 64);
-            const size_t length = splitter.ScanLine(line.data(), line.size());
-            grid::FieldSplitter::SetScanWidth(64);
+            grid::FieldSplitter& scanner = splitters[max % splitters.size()];
+            const size_t length = scanner.ScanLine(line.data(), line.size());
             if (length != line.size()) std::abort();
-            const size_t n = splitter.ReadDelimited(line, max, delimited, pos);
+            const size_t n = scanner.ReadDelimited(line, max, delimited, pos);
             const uint32_t* again = nullptr;
             if (lineSplitter.ReadDelimited(line, max, again, linePos) != n || linePos != pos) std::abort();
             if (n == grid::FieldSplitter::kNotDelimited) continue;

@@ -249,29 +249,37 @@ void TDataGrid::WriteLines(core::Stream& stream) {
         source[c] = c < columns_->Count() ? ColumnIndex(FieldNameOf(c)) : c;
         ownCells &= source[c] == c;
     }
-    // The output takes about the rows' delimited texts, the empty fields after them, the second lines
-    // and the line ends.
+    // The output takes about the rows' texts, three bytes around each field, the second lines and the
+    // line ends.
     const size_t rows = static_cast<size_t>(std::max(RowCount() - FixedRows(), 0));
-    const size_t estimate = DelimitedRowBytes() + SecondLineBytes() + rows * (3 * (n + 1) + 2);
+    const size_t estimate = RowTextBytes() + SecondLineBytes() + rows * (3 * (n + 1) + 2);
     stream.Reserve(static_cast<int64_t>(estimate + estimate / 16) + 4096);  // and some escapes
-    // Whether a row's texts go out as they are kept: nothing in them to escape or double. The answer is
-    // kept with the row (the loader gives it to the rows it takes as written) until the row changes.
-    auto asKept = [&](const T_StringSparseList* cells, int count) {
-        if (!ownCells || count > n) return false;
-        if (!cells || cells->Verified()) return true;
-        if (!grid::DelimitedNeedsNoEscape(cells->Delimited(), static_cast<size_t>(count))) return false;
-        cells->SetVerified();
-        return true;
-    };
     for (int r = FixedRows(); r < RowCount(); ++r) {
         const T_StringSparseList* cells = RowCells(r);  // looked up once for the whole row
-        const int count = cells ? cells->Count() : 0;
         const std::string_view second = SecondLineOf(cells);
-        if (asKept(cells, count)) {
-            const std::string_view texts = cells ? cells->Delimited() : std::string_view();
-            char* p = out.Room(texts.size() + 3 * static_cast<size_t>(n - count) + 16 + 5);
-            p = grid::CopyInSteps(p, texts.data(), texts.size());
-            for (int c = count; c < n; ++c) *p++ = '"', *p++ = '"', *p++ = ',';
+        const std::string_view texts = cells ? cells->Texts() : std::string_view();
+        if (ownCells && !grid::NeedsEscape(texts)) {
+            // Nothing in the row to escape or double: each text goes out between quotes as it is.
+            char* p = out.Room(texts.size() + 3 * static_cast<size_t>(n) + 32 + 5);
+            int next = 0;  // the first column not yet written
+            if (cells)
+                cells->ForEachText([&](int col, std::string_view text) {
+                    if (col >= n) return;
+                    for (; next < col; ++next) p = grid::PutDelimited(p, {});
+                    // Short texts away from the row's end go out in one copy of 16 or 32 bytes.
+                    *p++ = '"';
+                    const size_t room = static_cast<size_t>(texts.data() + texts.size() - text.data());
+                    if (text.size() <= 16 && room >= 16)
+                        std::memcpy(p, text.data(), 16);
+                    else if (text.size() <= 32 && room >= 32)
+                        std::memcpy(p, text.data(), 32);
+                    else
+                        std::memcpy(p, text.data(), text.size());
+                    p += text.size();
+                    *p++ = '"', *p++ = ',';
+                    next = col + 1;
+                });
+            for (; next < n; ++next) p = grid::PutDelimited(p, {});
             if (second.empty()) {  // the usual row ends here
                 std::memcpy(p, "\"\",\r\n", 5);
                 out.Commit(p + 5);
@@ -412,11 +420,14 @@ bool TDataGrid::ReadLines(core::Stream& stream) {
             }
             size_t read = grid::FieldSplitter::kNotDelimited;
             if (direct && n == directColumns) {
+                // Cells written as the writer writes texts with nothing to escape: their texts go to
+                // their columns as they stand.
                 const uint32_t* delimitedEnds = nullptr;
                 read = fields.ReadDelimited(line, cellFields, delimitedEnds, pos);
-                if (read != grid::FieldSplitter::kNotDelimited &&
-                    !SetRowDelimited(row, line.data(), delimitedEnds, read, &pool, true))
-                    read = grid::FieldSplitter::kNotDelimited;  // not expected: read the line field by field
+                if (read != grid::FieldSplitter::kNotDelimited) {
+                    grid::PackDelimited(line.data(), delimitedEnds, read, bytes, fieldEnds.data());
+                    SetRowPacked(row, nullptr, fieldEnds.data(), read, bytes, &pool);
+                }
             }
             // Where the second line's bytes lie in the row's bytes, when the line has one.
             size_t secondBegin = 0, secondEnd = 0;

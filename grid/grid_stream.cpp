@@ -394,31 +394,54 @@ __attribute__((target(VORLUX_AVX512_SCAN))) size_t ScanFieldEndsAvx512(const cha
 
 namespace {
 
-size_t scanWidth = 64;
+bool RunsAvx2() {
+#if defined(__SSE2__)
+    static const bool avx2 =
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+    return avx2;
+#else
+    return false;
+#endif
+}
+
+bool RunsAvx512() {
+#if defined(__SSE2__)
+    static const bool avx512 = RunsAvx2() && __builtin_cpu_supports("avx512f") &&
+                               __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
+    return avx512;
+#else
+    return false;
+#endif
+}
 
 }  // namespace
 
-void FieldSplitter::SetScanWidth(size_t bytes) {
-    scanWidth = bytes;
+std::vector<ScanKernel> AvailableScanKernels() {
+    std::vector<ScanKernel> kernels{ScanKernel::Plain};
+    if (RunsAvx2()) kernels.push_back(ScanKernel::Avx2);
+    if (RunsAvx512()) kernels.push_back(ScanKernel::Avx512);
+    return kernels;
+}
+
+ScanKernel BestScanKernel() {
+    return RunsAvx512() ? ScanKernel::Avx512 : RunsAvx2() ? ScanKernel::Avx2 : ScanKernel::Plain;
 }
 
 size_t FieldSplitter::ScanLine(const char* data, size_t size) {
     FieldEndScan scan{fieldEnds_, fieldEndRoom_, 0, SIZE_MAX};
     size_t length;
+    switch (kernel_) {
 #if defined(__SSE2__)
-    static const bool avx2 =
-        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-    static const bool avx512 = avx2 && __builtin_cpu_supports("avx512f") &&
-                               __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
-    if (avx512 && scanWidth >= 64)
-        length = ScanFieldEndsAvx512(data, size, scan);
-    else if (avx2 && scanWidth >= 32)
-        length = ScanFieldEndsAvx2(data, size, scan);
-    else
-        length = ScanFieldEndsPlain(data, size, scan);
-#else
-    length = ScanFieldEndsPlain(data, size, scan);
+        case ScanKernel::Avx512:
+            length = ScanFieldEndsAvx512(data, size, scan);
+            break;
+        case ScanKernel::Avx2:
+            length = ScanFieldEndsAvx2(data, size, scan);
+            break;
 #endif
+        default:
+            length = ScanFieldEndsPlain(data, size, scan);
+    }
     fieldEndCount_ = scan.count;
     firstBad_ = scan.firstBad;
     return length;
@@ -480,48 +503,46 @@ size_t FieldSplitter::Read(std::string_view line, size_t& pos, size_t max, char*
     return k;
 }
 
-bool DelimitedNeedsNoEscape(std::string_view delimited, size_t texts) {
-    const char* const data = delimited.data();
-    const size_t size = delimited.size();
-    size_t quotes = 0, i = 0;
+bool NeedsEscape(std::string_view bytes) {
+    const char* const data = bytes.data();
+    const size_t size = bytes.size();
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'),
-                  percent = _mm_set1_epi8('%'), quote = _mm_set1_epi8('"');
-    // The last step keeps only the bytes of the texts: the first r bytes of a load at 16 - r.
-    alignas(16) static constexpr unsigned char kTail[32] = {255, 255, 255, 255, 255, 255, 255, 255,
-                                                            255, 255, 255, 255, 255, 255, 255, 255};
-    // Quotes are counted per byte lane (a lane takes one per step, so it is emptied every 255 steps)
-    // and the lanes summed at the end.
-    __m128i lanes = zero, sums = zero;
-    for (size_t step = 0; i < size; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, lf)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, percent)));
-        __m128i quotesHere = _mm_cmpeq_epi8(v, quote);
-        if (size - i < 16) {
-            const __m128i inside = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kTail + 16 - (size - i)));
-            special = _mm_and_si128(special, inside);
-            quotesHere = _mm_and_si128(quotesHere, inside);
-        }
-        if (_mm_movemask_epi8(special)) return false;
-        lanes = _mm_sub_epi8(lanes, quotesHere);
-        if (++step == 255) {
-            sums = _mm_add_epi64(sums, _mm_sad_epu8(lanes, zero));
-            lanes = zero;
-            step = 0;
-        }
+    if (size >= 16) {
+        const __m128i zero = _mm_setzero_si128(), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'),
+                      percent = _mm_set1_epi8('%'), quote = _mm_set1_epi8('"');
+        auto special = [&](size_t at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            const __m128i hit =
+                _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, lf)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, percent))),
+                             _mm_cmpeq_epi8(v, quote));
+            return _mm_movemask_epi8(hit) != 0;
+        };
+        // Whole steps, and a last one that ends with the bytes (it may look at some twice).
+        for (size_t i = 0; i + 16 <= size; i += 16)
+            if (special(i)) return true;
+        return special(size - 16);
     }
-    sums = _mm_add_epi64(sums, _mm_sad_epu8(lanes, zero));
-    quotes = static_cast<size_t>(_mm_cvtsi128_si64(sums)) +
-             static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
 #endif
-    for (; i < size; ++i) {
-        if (data[i] == '"')
-            ++quotes;
-        else if (kSpecial[static_cast<unsigned char>(data[i])])
-            return false;
+    for (size_t i = 0; i < size; ++i)
+        if (kSpecial[static_cast<unsigned char>(data[i])]) return true;
+    return false;
+}
+
+void PackDelimited(const char* line, const uint32_t* fieldEnds, size_t n, char* out, uint32_t* textEnds) {
+    uint32_t begin = 0, used = 0;
+    const uint32_t last = n ? fieldEnds[n - 1] : 0;
+    for (size_t k = 0; k < n; ++k) {
+        const uint32_t length = fieldEnds[k] - begin - 3;  // the quotes and the comma
+        // Most texts are short: one copy of 16 bytes, where the fields hold that many, spares a call.
+        if (length <= 16 && begin + 17 <= last)
+            std::memcpy(out + used, line + begin + 1, 16);
+        else
+            std::memcpy(out + used, line + begin + 1, length);
+        used += length;
+        textEnds[k] = used;
+        begin = fieldEnds[k];
     }
-    return quotes == 2 * texts;
 }
 
 // 64 KiB stays below the size the allocator serves by mapping fresh pages: the buffer comes from the heap

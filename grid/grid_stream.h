@@ -10,6 +10,7 @@
 #endif
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/stream.h"
 #include "platform/core/strings.h"
@@ -20,6 +21,14 @@ inline constexpr const char* kDataDefStart = "@@DATADEF START@@";
 inline constexpr const char* kDataDefEnd = "@@DATADEF END@@";
 inline constexpr const char* kSecondField = "SecondField";
 
+// The ways ScanLine can look through a line: 64 bytes a step with the wide vector instructions, 32 with
+// the narrower ones, or the plain form every processor runs. All find the same; they differ in speed.
+enum class ScanKernel { Plain, Avx2, Avx512 };
+// The kernels this processor runs, Plain first.
+std::vector<ScanKernel> AvailableScanKernels();
+// The fastest of them.
+ScanKernel BestScanKernel();
+
 // Reads the fields of one line as ReadFieldInto does, faster for the common field (quoted, no doubled
 // quote): the line's quotes are found in one pass first, so that field after field is cut out without
 // waiting for the bytes of the one before. Any other field goes through ReadFieldInto.
@@ -28,6 +37,7 @@ inline constexpr const char* kSecondField = "SecondField";
 // stay where they lie.
 class FieldSplitter {
   public:
+    explicit FieldSplitter(ScanKernel kernel = BestScanKernel()) : kernel_(kernel) {}
     // Takes a new line for Read; its bytes must stay in place while its fields are read.
     void Scan(std::string_view line);
     // Reads up to max fields from pos on, as ReadFieldInto would one after the other while MoreFields
@@ -46,11 +56,9 @@ class FieldSplitter {
     // stays.
     static constexpr size_t kNotDelimited = SIZE_MAX;
     size_t ReadDelimited(std::string_view line, size_t max, const uint32_t*& ends, size_t& pos) const;
-    // The most bytes ScanLine takes in one step where the processor can: 64 (the default), 32 or 16
-    // (for comparing them).
-    static void SetScanWidth(size_t bytes);
 
   private:
+    ScanKernel kernel_;
     std::unique_ptr<uint32_t[]> quotes_;  // positions of the line's double quotes, ascending
     size_t room_ = 0;
     size_t count_ = 0;
@@ -141,10 +149,22 @@ class FieldWriter {
     size_t used_ = 0;
 };
 
-// Whether texts in delimited form ("a","b", for two texts) need nothing escaped or doubled: no byte 0,
-// LF, CR or "%", and no quote but the two around each text. Reads in whole 16-byte steps: at least 15
-// readable bytes must follow.
-bool DelimitedNeedsNoEscape(std::string_view delimited, size_t texts);
+// Whether texts need anything escaped or doubled when written: a byte 0, LF, CR, "%" or double quote.
+bool NeedsEscape(std::string_view bytes);
+// Writes a text that needs nothing escaped in the writer's form, "text", followed by a comma; returns
+// the end. The text's bytes plus three must fit.
+inline char* PutDelimited(char* p, std::string_view text) {
+    *p++ = '"';
+    if (!text.empty()) std::memcpy(p, text.data(), text.size());
+    p += text.size();
+    *p++ = '"';
+    *p++ = ',';
+    return p;
+}
+// Texts written "text", one after the other: field k with its quotes and comma ends at fieldEnds[k] in
+// line. Packs their texts back to back into out (room for the fields' bytes and 16 more) and sets
+// textEnds[k] to where text k ends there.
+void PackDelimited(const char* line, const uint32_t* fieldEnds, size_t n, char* out, uint32_t* textEnds);
 // Copies n bytes in whole 16-byte steps: at least 15 readable bytes must follow the source and 15
 // writable bytes the destination. Returns the end of the bytes copied.
 inline char* CopyInSteps(char* to, const char* from, size_t n) {

@@ -96,7 +96,9 @@ void T_StringGridStrings::Clear() {
     BeginUpdate();
     try {
         if (IsRow()) {
-            for (int i = 0; i < Count(); ++i) ClearCell(i, Line());
+            // Every cell the row holds, also those beyond the column count.
+            if (const T_StringSparseList* cells = grid_->RowCells(Line()))
+                for (int col : cells->Positions()) ClearCell(col, Line());
         } else {
             for (int r = Count() - 1; r >= 0; --r) ClearCell(Line(), r);
         }
@@ -168,11 +170,11 @@ std::string_view T_StringGrid::SecondLineOf(const T_StringSparseList* cells) {
     return list ? std::string_view(list->Text()) : std::string_view();
 }
 
-size_t T_StringGrid::DelimitedRowBytes() const {
+size_t T_StringGrid::RowTextBytes() const {
     size_t bytes = 0;
     for (size_t s = 0; s < rowSlabs_.size(); ++s) {
         const size_t used = s + 1 == rowSlabs_.size() ? rowSlabUsed_ : kRowSlab;
-        for (size_t k = 0; k < used; ++k) bytes += rowSlabs_[s][k].Delimited().size();
+        for (size_t k = 0; k < used; ++k) bytes += rowSlabs_[s][k].Texts().size();
     }
     return bytes;
 }
@@ -215,38 +217,29 @@ void T_StringGrid::SetCellText(int col, int row, const std::string& text) {
     } else {
         std::string value = text;
         if (!CellWritesMuted()) BeforeCellWrite(col, row, value);
-        if (T_StringSparseList* list = RowList(row)) {
-            list->Put(col, value);
-        } else if (!value.empty()) {
-            if (col < 0) throw core::EListError(core::Format(gridcontrol::kListIndexError, col));
-            EnsureRowList(row).Put(col, value);
-        }
-        CellChanged(col, row);
+        StoreCellText(col, row, value);
     }
     AfterCellWrite(col, row, std::string());
+}
+
+void T_StringGrid::StoreCellText(int col, int row, std::string_view text) {
+    if (T_StringSparseList* list = RowList(row)) {
+        list->Put(col, text);
+    } else if (!text.empty()) {
+        if (col < 0) throw core::EListError(core::Format(gridcontrol::kListIndexError, col));
+        EnsureRowList(row).Put(col, text);
+    }
+    CellChanged(col, row);
 }
 
 void T_StringGrid::SetRowTexts(int row, const std::vector<std::pair<int, std::string_view>>& texts) {
     for (auto& [col, text] : texts)
         if (col < 0) throw core::EListError(core::Format(gridcontrol::kListIndexError, col));
-    std::vector<std::string> changed;  // texts as BeforeCellWrite leaves them
-    std::vector<std::pair<int, std::string_view>> hooked;
-    if (!CellWritesMuted()) {
-        changed.reserve(texts.size());
-        hooked = texts;
-        for (auto& [col, text] : hooked) {
-            BeforeCellWrite(col, row, changed.emplace_back(text));
-            text = changed.back();
-        }
-    }
-    const auto& values = CellWritesMuted() ? texts : hooked;
-    if (T_StringSparseList* list = RowList(row)) {
-        list->PutMany(values);
-    } else if (std::any_of(values.begin(), values.end(), [](auto& v) { return !v.second.empty(); })) {
-        EnsureRowList(row).PutMany(values);
-    }
-    for (auto& [col, text] : values) {
-        CellChanged(col, row);
+    std::string value;
+    for (auto& [col, text] : texts) {
+        value.assign(text);
+        if (!CellWritesMuted()) BeforeCellWrite(col, row, value);
+        StoreCellText(col, row, value);
         AfterCellWrite(col, row, std::string());
     }
 }
@@ -254,8 +247,8 @@ void T_StringGrid::SetRowTexts(int row, const std::vector<std::pair<int, std::st
 void T_StringGrid::SetRowPacked(int row, const int* cols, const uint32_t* ends, size_t n, const char* bytes,
                                 T_StringSparseList::BlockPool* pool) {
     if (n == 0) return;
-    bool ascending = cols[0] >= 0;  // and then none is negative
-    for (size_t k = 1; k < n; ++k) ascending &= cols[k] > cols[k - 1];
+    bool ascending = !cols || cols[0] >= 0;  // and then none is negative
+    for (size_t k = 1; cols && k < n; ++k) ascending &= cols[k] > cols[k - 1];
     if (!ascending)
         for (size_t k = 0; k < n; ++k)
             if (cols[k] < 0) throw core::EListError(core::Format(gridcontrol::kListIndexError, cols[k]));
@@ -271,27 +264,7 @@ void T_StringGrid::SetRowPacked(int row, const int* cols, const uint32_t* ends, 
         if (fresh.Count()) AddRowList(row, fresh);
     }
     if (Constructed())  // otherwise there is nothing to repaint or to forget
-        for (size_t k = 0; k < n; ++k) CellChanged(cols[k], row);
-}
-
-bool T_StringGrid::SetRowDelimited(int row, const char* bytes, const uint32_t* ends, size_t n,
-                                   T_StringSparseList::BlockPool* pool, bool verified) {
-    if (T_StringSparseList* list = RowList(row)) {
-        if (T_StringSparseList::DelimitedPositions(ends, n) == T_StringSparseList::kNotDelimited)
-            return false;
-        std::vector<std::pair<int, std::string_view>> texts(n);
-        for (size_t k = 0; k < n; ++k)
-            texts[k] = {static_cast<int>(k), T_StringSparseList::DelimitedText(bytes, ends, k)};
-        list->PutMany(texts);
-    } else {
-        T_StringSparseList& fresh = SpareRowList();
-        if (!fresh.AssignDelimited(bytes, ends, n, pool)) return false;
-        if (verified) fresh.SetVerified();
-        if (fresh.Count()) AddRowList(row, fresh);
-    }
-    if (Constructed())
-        for (size_t k = 0; k < n; ++k) CellChanged(static_cast<int>(k), row);
-    return true;
+        for (size_t k = 0; k < n; ++k) CellChanged(cols ? cols[k] : static_cast<int>(k), row);
 }
 
 std::vector<std::pair<int, std::string_view>> T_StringGrid::PackedTexts(const int* cols, const uint32_t* ends,
@@ -299,7 +272,7 @@ std::vector<std::pair<int, std::string_view>> T_StringGrid::PackedTexts(const in
     std::vector<std::pair<int, std::string_view>> texts(n);
     for (size_t k = 0; k < n; ++k) {
         const uint32_t begin = k ? ends[k - 1] : 0;
-        texts[k] = {cols[k], std::string_view(bytes + begin, ends[k] - begin)};
+        texts[k] = {cols ? cols[k] : static_cast<int>(k), std::string_view(bytes + begin, ends[k] - begin)};
     }
     return texts;
 }

@@ -62,21 +62,17 @@ class T_StringGrid : public T_DrawGrid {
     // The same text without a copy; valid until the cell or its row is written.
     std::string_view CellTextView(int col, int row) const;
     virtual void SetCellText(int col, int row, const std::string& text);
-    // Stores several texts of one row at once: each passes the write hooks as SetCellText does (all the
-    // BeforeCellWrite calls first, then all the AfterCellWrite calls), but the row is rebuilt once.
+    // Stores several texts of one row: each passes the write hooks exactly as SetCellText does, cell after
+    // cell, so that a hook reading the row's other cells sees the same state either way.
     void SetRowTexts(int row, const std::vector<std::pair<int, std::string_view>>& texts);
     // Stores n texts of one row packed back to back in bytes (text k ends at ends[k] and goes to column
-    // cols[k]) without calling either write hook: for a loader whose hooks are muted and do nothing. A
-    // row that holds nothing yet is built straight from the packed bytes when the columns ascend.
-    // The storage of rows built that way comes from the pool when one is given.
+    // cols[k], column k when cols is none) without calling either write hook: for a loader whose hooks are
+    // muted and do nothing. A row that holds nothing yet is built straight from the packed bytes when the
+    // columns ascend. The storage of rows built that way comes from the pool when one is given.
     void SetRowPacked(int row, const int* cols, const uint32_t* ends, size_t n, const char* bytes,
                       T_StringSparseList::BlockPool* pool = nullptr);
-    // Stores the texts of columns 0..n-1 of one row given in delimited form (text k, its quotes and its
-    // comma end at ends[k] in bytes) without calling either write hook, as SetRowPacked does. The bytes
-    // are taken as given; false, and nothing stored, when the offsets cannot be those of that form.
-    // A row built from them holds nothing else and gets the mark when verified is set.
-    bool SetRowDelimited(int row, const char* bytes, const uint32_t* ends, size_t n,
-                         T_StringSparseList::BlockPool* pool = nullptr, bool verified = false);
+    // The texts of a row, none for a row that holds nothing; for reading many cells of one row.
+    const T_StringSparseList* RowCells(int row) const { return RowList(row); }
     gridcontrol::CellObject* GetCellObject(int col, int row) const;
     void SetCellObject(int col, int row, gridcontrol::CellObject* object);
     T_StringGridStrings& RowStrings(int row);
@@ -87,9 +83,9 @@ class T_StringGrid : public T_DrawGrid {
     size_t SecondLineListCount() const { return secondLines_.size(); }
     // The bytes of the second lines in the lists the grid created.
     size_t SecondLineBytes() const;
-    // The bytes of every row's texts in delimited form, counting rows past the row count that once held
-    // texts: an estimate for writing the rows out.
-    size_t DelimitedRowBytes() const;
+    // The bytes of every row's texts, counting rows past the row count that once held texts: an
+    // estimate for writing the rows out.
+    size_t RowTextBytes() const;
 
     // Bulk update: changed cells are only marked, and the grid is repainted once at the end.
     void BeginBulkUpdate() { updating_ = true; }
@@ -103,17 +99,18 @@ class T_StringGrid : public T_DrawGrid {
     void ColumnMoved(int from, int to) override;
     void RowMoved(int from, int to) override;
     void CellChanged(int col, int row);
-    // n texts packed back to back in bytes (text k ends at ends[k]) as (column, text) pairs.
+    // n texts packed back to back in bytes (text k ends at ends[k]) as (column, text) pairs; cols as
+    // SetRowPacked takes them.
     static std::vector<std::pair<int, std::string_view>> PackedTexts(const int* cols, const uint32_t* ends,
                                                                      size_t n, const char* bytes);
-    // The texts of a row, none for a row that holds nothing; for reading many cells of one row.
-    const T_StringSparseList* RowCells(int row) const { return RowList(row); }
     // The second line of the row whose cells these are (none for none).
     static std::string_view SecondLineOf(const T_StringSparseList* cells);
     // Sets a row's second line without the write hooks: what writing column -2 does once they are past.
     void SetSecondLineText(int row, std::string_view text);
 
   private:
+    // Stores a text that has passed BeforeCellWrite, and marks the cell changed.
+    void StoreCellText(int col, int row, std::string_view text);
     T_StringSparseList* RowList(int row) const { return static_cast<T_StringSparseList*>(data_->Get(row)); }
     T_StringSparseList& EnsureRowList(int row);
     // The empty list the next row will take, and taking it. Row lists live in slabs owned by the grid

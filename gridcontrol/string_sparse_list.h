@@ -1,9 +1,9 @@
 #pragma once
-// The texts and objects of one grid row. Texts are stored in delimited form, each between double quotes
-// and followed by a comma ("a","","b",), in one exactly sized allocation after an end offset per
-// position: a row costs little more than its text bytes, and code that writes rows as delimited text can
-// take a row whose texts need no quoting rules as it is. Positions past the last non-empty one take
-// nothing. Objects are rare and kept apart.
+// The texts and objects of one grid row. The texts lie back to back in one exactly sized allocation,
+// after the end offset of each: a row costs little more than its text bytes. A row whose texts fill
+// most of its positions keeps an offset per position, so that a text is found by its position alone;
+// a row with few texts far apart keeps the position and end of each text only, so that empty cells take
+// no memory wherever a text is written. Objects are rare and kept apart.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,10 +15,6 @@
 
 class T_StringSparseList {
   public:
-    static constexpr uint32_t kFrame = 3;  // the quotes and the comma around each text
-    // Readable bytes that follow the last text, so that a reader may copy in whole 32-byte steps.
-    static constexpr size_t kSlack = 32;
-
     // Hands out the storage of many lists from shared chunks, for rows filled one after the other as a
     // load does: one allocation per chunk instead of one per row. A chunk is freed when the pool and
     // every list that took storage from it have let go.
@@ -45,38 +41,43 @@ class T_StringSparseList {
     int Count() const { return static_cast<int>(count_); }
     std::string_view Get(int index) const {
         if (index < 0 || static_cast<uint32_t>(index) >= count_) return {};
-        return {Bytes() + Begin(index), End(index) - Begin(index)};
+        const int k = sparse_ ? Find(index) : (static_cast<uint32_t>(index) < items_ ? index : -1);
+        if (k < 0) return {};
+        const uint32_t begin = k ? Ends()[k - 1] : 0;
+        return {Bytes() + begin, Ends()[k] - begin};
     }
-    // Every position's text in delimited form, position 0 first: three bytes more per position than the
-    // texts. A quote inside a text is kept as it is, not doubled. kSlack readable bytes follow.
-    std::string_view Delimited() const { return {Bytes(), ByteCount()}; }
-    // A mark for code that checked the texts for what it needs: one meaning per program, kept by the one
-    // piece of code that checks. Any change to the texts clears it.
-    bool Verified() const { return verified_; }
-    void SetVerified() const { verified_ = 1; }
+    // The texts of every position back to back, position 0 first: for code that looks at all of a
+    // row's bytes at once.
+    std::string_view Texts() const { return {Bytes(), items_ ? Ends()[items_ - 1] : 0}; }
+    // Calls visit(position, text) for the positions in ascending order: every position up to the last
+    // text where the row keeps one offset per position (empty texts included), only those holding a
+    // text where it keeps them sparse. The texts lie back to back as Texts() shows them. (Inline: a
+    // writer visits every row.)
+    template <typename Visit>
+    void ForEachText(Visit&& visit) const {
+        // Taken apart first: what the visitor writes cannot change them.
+        const uint32_t items = items_;
+        const uint32_t* const cols = sparse_ ? Cols() : nullptr;
+        const uint32_t* const ends = Ends();
+        const char* const bytes = Bytes();
+        uint32_t begin = 0;
+        for (uint32_t k = 0; k < items; ++k) {
+            const uint32_t end = ends[k];
+            visit(cols ? static_cast<int>(cols[k]) : static_cast<int>(k),
+                  std::string_view(bytes + begin, end - begin));
+            begin = end;
+        }
+    }
     gridcontrol::CellObject* GetObject(int index) const { return objectCount_ ? FindObject(index) : nullptr; }
     // An empty text at a position without object removes the position's item.
     void Put(int index, std::string_view text);
-    // Several texts at ascending positions, with one rebuild of the row.
+    // Several texts with one rebuild of the row; a later text for a position replaces an earlier one.
     void PutMany(const std::vector<std::pair<int, std::string_view>>& texts);
     // Fills an empty list without objects from n texts packed back to back in bytes: text k ends at
-    // ends[k] and goes to position cols[k]. Positions ascend strictly; those in between stay empty.
-    // The storage comes from the pool when one is given.
+    // ends[k] and goes to position cols[k] (position k when cols is none). Positions ascend strictly;
+    // those in between stay empty. The storage comes from the pool when one is given.
     void AssignPacked(const int* cols, const uint32_t* ends, size_t n, const char* bytes,
                       BlockPool* pool = nullptr);
-    // Fills an empty list without objects from texts of positions 0..n-1 already in delimited form:
-    // position k's text, quotes and comma end at ends[k] in bytes. Empty texts after the last non-empty
-    // one take no position. The bytes are taken as given; false, and nothing done, when the offsets
-    // cannot be those of texts in that form.
-    bool AssignDelimited(const char* bytes, const uint32_t* ends, size_t n, BlockPool* pool = nullptr);
-    // For such offsets: the number of positions up to the last non-empty text, or kNotDelimited.
-    static constexpr size_t kNotDelimited = SIZE_MAX;
-    static size_t DelimitedPositions(const uint32_t* ends, size_t n);
-    // Text k of texts in that form.
-    static std::string_view DelimitedText(const char* bytes, const uint32_t* ends, size_t k) {
-        const uint32_t begin = k ? ends[k - 1] : 0;
-        return {bytes + begin + 1, ends[k] - begin - kFrame};
-    }
     // Setting none on an item with empty text removes it; an object on an absent item creates one.
     void PutObject(int index, gridcontrol::CellObject* object);
     void Insert(int index, std::string_view text);
@@ -86,38 +87,38 @@ class T_StringSparseList {
     void Clear();
     // Positions that hold an object, in index order.
     std::vector<std::pair<int, gridcontrol::CellObject*>> Objects() const;
+    // Positions that hold a text or an object, in index order.
+    std::vector<int> Positions() const;
 
   private:
+    using Entry = std::pair<int, std::string_view>;  // a position and its non-empty text
     static void CheckIndex(int index);
     gridcontrol::CellObject* FindObject(int index) const;
-    // Where position i's text begins and ends in the bytes; block_[i] is the end of its closing quote
-    // and comma.
-    uint32_t Begin(int i) const { return (i == 0 ? 0 : block_[i - 1]) + 1; }
-    uint32_t End(int i) const { return block_[i] - 2; }
-    uint32_t ByteCount() const { return byteCount_; }
-    const char* Bytes() const { return reinterpret_cast<const char*>(block_.get()) + bytesAt_; }
+    // The item of a position in a sparse row, -1 when it has none.
+    int Find(int index) const;
+    // A block holds the positions (sparse rows only), then the end offsets, then the bytes.
+    const uint32_t* Cols() const { return block_.get(); }
+    const uint32_t* Ends() const { return block_.get() + (sparse_ ? items_ : 0); }
+    const char* Bytes() const { return reinterpret_cast<const char*>(Ends() + items_); }
     // A block is preceded by one word: 0 for a block of its own, else its distance in words from the
     // start of the pool chunk it lies in.
     struct BlockDeleter {
         void operator()(uint32_t* block) const;
     };
     using Block = std::unique_ptr<uint32_t[], BlockDeleter>;
-    // A new block for count end offsets and the given number of bytes (plus the slack); the offsets are
-    // its first words, bytesOut receives where the bytes go.
-    static Block Allocate(uint32_t count, size_t bytes, char*& bytesOut, BlockPool* pool = nullptr);
-    void Adopt(Block block, char* bytes, uint32_t count) {
-        block_ = std::move(block);
-        bytesAt_ = block_ ? static_cast<uint32_t>(bytes - reinterpret_cast<char*>(block_.get())) : 0;
-        count_ = count;
-        byteCount_ = count ? block_[count - 1] : 0;
-        verified_ = 0;
-    }
-    // Rebuilds the buffers from a full list of texts (positions 0..texts.size()-1).
-    void Rebuild(const std::vector<std::string_view>& texts);
-    std::vector<std::string_view> Texts(size_t minSize) const;
-    // Fills an empty list; false (and nothing done) when the positions do not ascend strictly.
-    bool PutFresh(const std::vector<std::pair<int, std::string_view>>& texts);
-    void Trim();
+    static Block Allocate(size_t words, BlockPool* pool);
+    // Whether items for texts up to position last, n of them, are kept sparse.
+    static bool KeptSparse(uint32_t last, size_t n) { return last >= 2 * n + 16; }
+    // Rebuilds the block from the non-empty texts, positions ascending.
+    void Rebuild(const std::vector<Entry>& entries);
+    void Build(const std::vector<Entry>& entries, BlockPool* pool);
+    // Put where the row keeps an offset per position and goes on doing so: the new block is the old one
+    // with the text spliced in. False when the general way is needed.
+    bool PutDense(uint32_t index, std::string_view text);
+    // The list's texts as entries, in a buffer reused from call to call.
+    std::vector<Entry>& Entries() const;
+    // The count after the texts changed: past the last text or object.
+    void Recount();
 
     using ObjectSlot = std::pair<int, gridcontrol::CellObject*>;
     ObjectSlot* ObjectsBegin() const { return objects_; }
@@ -126,11 +127,10 @@ class T_StringSparseList {
     void SetObjects(const ObjectSlot* from, size_t n);
 
     uint32_t count_ = 0;
-    uint32_t objectCount_ : 31 = 0;
-    mutable uint32_t verified_ : 1 = 0;
-    Block block_;             // the end offsets, then the bytes, then the slack
-    uint32_t bytesAt_ = 0;    // where the bytes begin in block_
-    uint32_t byteCount_ = 0;  // kept here, so that the sizes of many rows are read without their blocks
+    uint32_t items_ : 31 = 0;  // offsets in the block: one per position, or one per text when sparse
+    uint32_t sparse_ : 1 = 0;
+    uint32_t objectCount_ = 0;
+    Block block_;
     // objectCount_ slots, sorted by index: single_ for one object (a row's second line), an exactly sized
     // array of their own for more.
     ObjectSlot* objects_ = nullptr;

@@ -165,10 +165,10 @@ TEST(GridStreamFields, LinesSkipEveryRunOfLineEnds) {
     }
 }
 
-TEST(GridStreamFields, LinesWrittenAsTextsAreTakenWholeInEveryStepWidth) {
+TEST(GridStreamFields, LinesWrittenAsTextsAreTakenWholeByEveryScanKernel) {
     // A line of fields as the writer writes them, long enough for several 64-byte blocks, with one byte
-    // changed at every place in turn. In 16-, 32- and 64-byte steps alike, the splitter takes the first eight
-    // fields whole only when the plain reader finds them written that way ("text", with no quote or "%"
+    // changed at every place in turn. With every scan kernel the processor runs, the splitter takes the first
+    // eight fields whole only when the plain reader finds them written that way ("text", with no quote or "%"
     // inside), and then as the plain reader does; it takes them whenever a letter or "%" was put in (a
     // comma or quote put into a text may send the line to the plain reader). The ninth field's escapes
     // never matter.
@@ -194,10 +194,10 @@ TEST(GridStreamFields, LinesWrittenAsTextsAreTakenWholeInEveryStepWidth) {
                 written += grid::Quote(field) + ",";
             }
             asWritten &= line.compare(0, written.size(), written) == 0;
-            for (size_t width : {64, 32, 16}) {
-                SCOPED_TRACE(std::to_string(at) + " " + c + " in steps of " + std::to_string(width));
-                grid::FieldSplitter::SetScanWidth(width);
-                grid::FieldSplitter fields;
+            for (grid::ScanKernel kernel : grid::AvailableScanKernels()) {
+                SCOPED_TRACE(std::to_string(at) + " " + c + " with kernel " +
+                             std::to_string(static_cast<int>(kernel)));
+                grid::FieldSplitter fields(kernel);
                 ASSERT_EQ(fields.ScanLine(bytes.data(), bytes.size()), line.size());
                 const uint32_t* ends = nullptr;
                 size_t pos = 0;
@@ -215,7 +215,6 @@ TEST(GridStreamFields, LinesWrittenAsTextsAreTakenWholeInEveryStepWidth) {
             }
         }
     }
-    grid::FieldSplitter::SetScanWidth(64);
 }
 
 TEST_F(GridStream, SaveWritesTheHostFormatByteForByte) {
@@ -250,27 +249,33 @@ TEST_F(GridStream, RoundTripKeepsEveryByte) {
     EXPECT_EQ(Save(), payload);
 }
 
-TEST(GridStreamFields, DelimitedTextsNeedNoEscapeOnlyWithoutSpecialBytes) {
-    // The check reads in 16-byte steps: bytes past the texts (here quotes and a percent) must not count.
+TEST(GridStreamFields, TextsNeedEscapeOnlyWithSpecialBytes) {
+    // The check reads in 16-byte steps and byte by byte after them: a special byte at any place counts,
+    // bytes past the texts (here quotes and a percent) do not.
     for (size_t length = 0; length <= 40; ++length) {
-        const std::string texts = "\"\",\"" + std::string(length, 'x') + "\",";
-        const std::string buffer = texts + "\"%\"" + std::string(16, '"');
-        EXPECT_TRUE(grid::DelimitedNeedsNoEscape({buffer.data(), texts.size()}, 2)) << length;
-        EXPECT_FALSE(grid::DelimitedNeedsNoEscape({buffer.data(), texts.size()}, 3)) << length;
+        const std::string buffer = std::string(length, 'x') + "\"%\"";
+        EXPECT_FALSE(grid::NeedsEscape({buffer.data(), length})) << length;
         for (char special : {'"', '%', '\r', '\n', '\0'})
             for (size_t at = 0; at < length; ++at) {
                 std::string t = buffer;
-                t[4 + at] = special;
-                EXPECT_FALSE(grid::DelimitedNeedsNoEscape({t.data(), texts.size()}, 2))
-                    << length << " " << at;
+                t[at] = special;
+                EXPECT_TRUE(grid::NeedsEscape({t.data(), length})) << length << " " << at;
             }
     }
-    // Quotes are counted past 255 steps of 16 bytes.
-    std::string many;
-    for (int i = 0; i < 3000; ++i) many += "\"ab\",";
-    many += std::string(16, 'x');
-    EXPECT_TRUE(grid::DelimitedNeedsNoEscape({many.data(), many.size() - 16}, 3000));
-    EXPECT_FALSE(grid::DelimitedNeedsNoEscape({many.data(), many.size() - 16}, 2999));
+}
+
+TEST(GridStreamFields, DelimitedFieldsArePackedAsTheirTexts) {
+    const std::string line = R"("ab","","cde","",)";
+    const uint32_t fieldEnds[] = {5, 8, 14, 17};
+    char out[16];
+    uint32_t textEnds[4];
+    grid::PackDelimited(line.data(), fieldEnds, 4, out, textEnds);
+    EXPECT_EQ(std::string_view(out, textEnds[3]), "abcde");
+    EXPECT_EQ(std::vector<uint32_t>(textEnds, textEnds + 4), (std::vector<uint32_t>{2, 2, 5, 5}));
+    char written[32];
+    char* p = written;
+    for (std::string_view t : {"ab", "", "cde", ""}) p = grid::PutDelimited(p, t);
+    EXPECT_EQ(std::string_view(written, p - written), line);
 }
 
 TEST_F(GridStream, RoundTripOfTextsWithEscapesAtEveryPlace) {

@@ -186,7 +186,7 @@ TEST(T_StringSparseList, PackedRowsKeepTheirTextsWhateverLetsGoFirst) {
         EXPECT_EQ(row->Get(0), "ab");
         EXPECT_EQ(row->Get(1), "");
         EXPECT_EQ(row->Get(5), "cde");
-        EXPECT_EQ(row->Delimited(), R"("ab","","","","","cde",)");
+        EXPECT_EQ(row->Texts(), "abcde");
     }
     rows[7]->Put(1, "x");  // a written row moves to storage of its own
     EXPECT_EQ(rows[7]->Get(1), "x");
@@ -201,63 +201,34 @@ TEST(T_StringSparseList, PackedRowsKeepTheirTextsWhateverLetsGoFirst) {
     EXPECT_EQ(empty.Count(), 0);
 }
 
-TEST(T_StringSparseList, DelimitedTextsAreTakenByTheirOffsets) {
+TEST(T_StringSparseList, TextsFarApartTakeNoMemoryForTheEmptyCellsBetween) {
+    // Rows of few texts at any positions, dense and sparse, read back the same through every change.
     struct Case {
-        std::string bytes;
-        std::vector<uint32_t> ends;
-        bool taken;
-        std::string kept;  // the list's texts in delimited form afterwards
+        std::vector<std::pair<int, std::string>> texts;
     };
     const Case cases[] = {
-        {R"("ab","","cde",)", {5, 8, 14}, true, R"("ab","","cde",)"},
-        {R"("ab","","",)", {5, 8, 11}, true, R"("ab",)"},  // empty texts at the end take no position
-        {R"("","",)", {3, 6}, true, ""},
-        {R"("ab","","cde",)", {5, 6, 14}, false, ""},  // a text shorter than its quotes and comma
-        {R"("ab",)", {5, 4}, false, ""},               // offsets going back
+        {{{0, "a"}, {1, "b"}, {3, "c"}}},
+        {{{2, "x"}, {1000000, "far"}}},
+        {{{0, "a"}, {40, "b"}, {41, "c"}, {5000, "d"}}},
+        {{{7, "only"}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.bytes);
         T_StringSparseList row;
-        EXPECT_EQ(row.AssignDelimited(c.bytes.data(), c.ends.data(), c.ends.size()), c.taken);
-        EXPECT_EQ(row.Delimited(), c.kept);
+        for (auto& [i, t] : c.texts) row.Put(i, t);
+        SCOPED_TRACE(c.texts.back().first);
+        EXPECT_EQ(row.Count(), c.texts.back().first + 1);
+        for (auto& [i, t] : c.texts) EXPECT_EQ(row.Get(i), t);
+        EXPECT_EQ(row.Get(c.texts.back().first - 1), "");
+        std::string all;
+        for (auto& [i, t] : c.texts) all += t;
+        EXPECT_EQ(row.Texts(), all);
+        row.Insert(1, "i");  // positions from 1 on move up
+        EXPECT_EQ(row.Get(c.texts.back().first + 1), c.texts.back().second);
+        row.Delete(1);
+        EXPECT_EQ(row.Get(c.texts.back().first), c.texts.back().second);
+        row.Put(c.texts.back().first, "");  // the last text goes: the count follows the one before
+        EXPECT_EQ(row.Count(), c.texts.size() > 1 ? c.texts[c.texts.size() - 2].first + 1 : 0);
     }
-    // Longer rows, read four offsets a step: a short text at any place is refused, and the count ends
-    // with the last text that is not empty, wherever that is.
-    for (size_t n = 1; n <= 11; ++n) {
-        for (size_t filled = 0; filled <= n; ++filled) {
-            std::string bytes;
-            std::vector<uint32_t> ends;
-            for (size_t k = 0; k < n; ++k) {
-                bytes += k < filled ? "\"t" + std::to_string(k) + "\"," : "\"\",";
-                ends.push_back(static_cast<uint32_t>(bytes.size()));
-            }
-            T_StringSparseList row;
-            ASSERT_TRUE(row.AssignDelimited(bytes.data(), ends.data(), n)) << n << " " << filled;
-            EXPECT_EQ(row.Count(), static_cast<int>(filled)) << n;
-            for (size_t k = 0; k < n; ++k) {
-                std::vector<uint32_t> broken = ends;
-                broken[k] = (k ? broken[k - 1] : 0) + 2;
-                T_StringSparseList refused;
-                EXPECT_FALSE(refused.AssignDelimited(bytes.data(), broken.data(), n)) << n << " " << k;
-            }
-        }
-    }
-    // Offsets that wrap around: each step looks long enough in 32 bits, yet the last goes back.
-    const uint32_t far[] = {0x40000000u, 0x80000000u, 0xC0000000u, 0x10u};
-    T_StringSparseList refused;
-    EXPECT_FALSE(refused.AssignDelimited("", far, 4));
-
-    T_StringSparseList row;
-    const std::string bytes = R"("ab","","cde",)";
-    const uint32_t ends[] = {5, 8, 14};
-    ASSERT_TRUE(row.AssignDelimited(bytes.data(), ends, 3));
-    EXPECT_EQ(row.Get(2), "cde");
-    row.SetVerified();
-    row.PutObject(1, nullptr);  // objects leave the texts and the mark alone
-    EXPECT_TRUE(row.Verified());
-    row.Put(1, "x\"y");  // any change to the texts clears the mark
-    EXPECT_FALSE(row.Verified());
-    EXPECT_EQ(row.Delimited(), R"("ab","x"y","cde",)");
 }
 
 TEST(T_StringSparseList, ObjectsComeAndGoInAnyNumber) {

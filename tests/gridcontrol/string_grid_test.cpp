@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <QLineEdit>
 
 #include "gridcontrol/grid_errors.h"
@@ -30,16 +31,24 @@ class RecordingGrid : public T_StringGrid {
     std::vector<std::string> writes;
     int editorOpenings = 0;
     bool withEditor = false;
+    bool withRow = false;  // each write also records what the row's cells 1..4 hold at that moment
     LineEditor editor;
     using T_StringGrid::SetEditText;
 
   protected:
+    std::string RowState(int row) const {
+        if (!withRow) return {};
+        std::string cells = " |";
+        for (int c = 1; c <= 4; ++c) cells += " " + GetCellText(c, row);
+        return cells;
+    }
     void BeforeCellWrite(int col, int row, std::string& text) override {
-        writes.push_back("before " + std::to_string(col) + "," + std::to_string(row) + " " + text);
+        writes.push_back("before " + std::to_string(col) + "," + std::to_string(row) + " " + text +
+                         RowState(row));
         if (text == "lower") text = "LOWER";
     }
     void AfterCellWrite(int col, int row, const std::string& fieldName) override {
-        writes.push_back("after " + std::to_string(col) + "," + std::to_string(row));
+        writes.push_back("after " + std::to_string(col) + "," + std::to_string(row) + RowState(row));
         T_StringGrid::AfterCellWrite(col, row, fieldName);
     }
     void GetCellEditor(bool& second, gridcontrol::CellEditor*& e, bool& ok) override {
@@ -253,14 +262,51 @@ TEST_F(StringGrid, HideEditorWritesBackAndReports) {
     EXPECT_EQ(reports, (std::vector<bool>{false, true}));
 }
 
-TEST_F(StringGrid, RowTextsPassTheHooksOncePerCell) {
+TEST_F(StringGrid, RowTextsPassTheHooksCellAfterCellAsSingleWritesDo) {
+    // A hook that reads the row's other cells sees, at every call, what it sees when the same texts are
+    // written one by one: each cell is stored between its own two hooks.
+    RecordingGrid rowAtOnce, oneByOne;
+    const std::vector<std::pair<int, std::string_view>> texts = {{1, "lower"}, {3, ""}, {4, "d"}};
+    for (RecordingGrid* g : {&rowAtOnce, &oneByOne}) {
+        g->SetCellText(3, 2, "old");
+        g->writes.clear();
+        g->withRow = true;
+    }
+    rowAtOnce.SetRowTexts(2, texts);
+    for (auto& [col, text] : texts) oneByOne.SetCellText(col, 2, std::string(text));
+    EXPECT_EQ(rowAtOnce.writes, oneByOne.writes);
+    EXPECT_EQ(rowAtOnce.writes,
+              (std::vector<std::string>{"before 1,2 lower |   old ", "after 1,2 | LOWER  old ",
+                                        "before 3,2  | LOWER  old ", "after 3,2 | LOWER   ",
+                                        "before 4,2 d | LOWER   ", "after 4,2 | LOWER   d"}));
+    EXPECT_EQ(rowAtOnce.GetCellText(1, 2), "LOWER");
+    EXPECT_EQ(rowAtOnce.GetCellText(3, 2), "");
+    EXPECT_EQ(rowAtOnce.GetCellText(4, 2), "d");
+}
+
+TEST_F(StringGrid, RowViewClearEmptiesCellsBeyondTheColumnCount) {
+    RecordingGrid g;  // five columns
+    g.SetCellText(1, 2, "in");
+    g.SetCellText(12, 2, "beyond");
+    gridcontrol::StringList foreign;
+    g.SetCellObject(9, 2, &foreign);
+    g.RowStrings(2).Clear();
+    EXPECT_EQ(g.GetCellText(1, 2), "");
+    EXPECT_EQ(g.GetCellText(12, 2), "");
+    EXPECT_EQ(g.GetCellObject(9, 2), nullptr);
+    EXPECT_EQ(g.RowCells(2)->Count(), 0);
+}
+
+TEST_F(StringGrid, CellsAtHugeColumnsTakeMemoryForTheirTextsOnly) {
     RecordingGrid g;
-    g.SetCellText(3, 2, "old");
-    g.writes.clear();
-    g.SetRowTexts(2, {{1, "lower"}, {3, ""}, {4, "d"}});
-    EXPECT_EQ(g.GetCellText(1, 2), "LOWER");
-    EXPECT_EQ(g.GetCellText(3, 2), "");
-    EXPECT_EQ(g.GetCellText(4, 2), "d");
-    EXPECT_EQ(g.writes, (std::vector<std::string>{"before 1,2 lower", "before 3,2 ", "before 4,2 d",
-                                                  "after 1,2", "after 3,2", "after 4,2"}));
+    g.SetCellText(0, 1, "x");  // the grid's first row list brings the storage that later rows share
+    const size_t before = mallinfo2().uordblks;
+    g.SetCellText(0, 3, "a");
+    g.SetCellText(5000000, 3, "far");
+    g.SetCellText(2, 3, "b");  // a write into a row that reaches far
+    const size_t taken = mallinfo2().uordblks - before;
+    EXPECT_LT(taken, 4096u) << "an empty cell took memory";
+    EXPECT_EQ(g.GetCellText(5000000, 3), "far");
+    EXPECT_EQ(g.GetCellText(4999999, 3), "");
+    EXPECT_EQ(g.RowCells(3)->Count(), 5000001);
 }
