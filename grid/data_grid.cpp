@@ -266,12 +266,10 @@ void TDataGrid::WriteLines(core::Stream& stream) {
                 cells->ForEachText([&](int col, std::string_view text) {
                     if (col >= n) return;
                     for (; next < col; ++next) p = grid::PutDelimited(p, {});
-                    // Short texts away from the row's end go out in one copy of 16 or 32 bytes.
+                    // Texts away from the row's end go out in whole copies of 32 bytes.
                     *p++ = '"';
                     const size_t room = static_cast<size_t>(texts.data() + texts.size() - text.data());
-                    if (text.size() <= 16 && room >= 16)
-                        std::memcpy(p, text.data(), 16);
-                    else if (text.size() <= 32 && room >= 32)
+                    if (text.size() <= 32 && room >= 32)
                         std::memcpy(p, text.data(), 32);
                     else
                         std::memcpy(p, text.data(), text.size());

@@ -534,9 +534,9 @@ void PackDelimited(const char* line, const uint32_t* fieldEnds, size_t n, char* 
     const uint32_t last = n ? fieldEnds[n - 1] : 0;
     for (size_t k = 0; k < n; ++k) {
         const uint32_t length = fieldEnds[k] - begin - 3;  // the quotes and the comma
-        // Most texts are short: one copy of 16 bytes, where the fields hold that many, spares a call.
-        if (length <= 16 && begin + 17 <= last)
-            std::memcpy(out + used, line + begin + 1, 16);
+        // Most texts are short: one copy of 32 bytes, where the fields hold that many, spares a call.
+        if (length <= 32 && begin + 33 <= last)
+            std::memcpy(out + used, line + begin + 1, 32);
         else
             std::memcpy(out + used, line + begin + 1, length);
         used += length;

@@ -162,7 +162,7 @@ inline char* PutDelimited(char* p, std::string_view text) {
     return p;
 }
 // Texts written "text", one after the other: field k with its quotes and comma ends at fieldEnds[k] in
-// line. Packs their texts back to back into out (room for the fields' bytes and 16 more) and sets
+// line. Packs their texts back to back into out (room for the fields' bytes and 32 more) and sets
 // textEnds[k] to where text k ends there.
 void PackDelimited(const char* line, const uint32_t* fieldEnds, size_t n, char* out, uint32_t* textEnds);
 // Copies n bytes in whole 16-byte steps: at least 15 readable bytes must follow the source and 15

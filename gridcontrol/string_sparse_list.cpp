@@ -101,6 +101,7 @@ T_StringSparseList::Block T_StringSparseList::Allocate(size_t words, BlockPool* 
 }
 
 void T_StringSparseList::Recount() {
+    byteCount_ = items_ ? Ends()[items_ - 1] : 0;
     uint32_t count = 0;
     if (items_) count = sparse_ ? Cols()[items_ - 1] + 1 : items_;
     if (objectCount_) count = std::max(count, static_cast<uint32_t>(objects_[objectCount_ - 1].first) + 1);

@@ -48,7 +48,7 @@ class T_StringSparseList {
     }
     // The texts of every position back to back, position 0 first: for code that looks at all of a
     // row's bytes at once.
-    std::string_view Texts() const { return {Bytes(), items_ ? Ends()[items_ - 1] : 0}; }
+    std::string_view Texts() const { return {Bytes(), byteCount_}; }
     // Calls visit(position, text) for the positions in ascending order: every position up to the last
     // text where the row keeps one offset per position (empty texts included), only those holding a
     // text where it keeps them sparse. The texts lie back to back as Texts() shows them. (Inline: a
@@ -130,6 +130,7 @@ class T_StringSparseList {
     uint32_t items_ : 31 = 0;  // offsets in the block: one per position, or one per text when sparse
     uint32_t sparse_ : 1 = 0;
     uint32_t objectCount_ = 0;
+    uint32_t byteCount_ = 0;  // kept here, so that the sizes of many rows are read without their blocks
     Block block_;
     // objectCount_ slots, sorted by index: single_ for one object (a row's second line), an exactly sized
     // array of their own for more.
