@@ -257,7 +257,8 @@ TEST(RtfReader, HostileRowsAreBounded) {
     for (int i = 0; i < 100; ++i) input += "\\cellx" + std::to_string(100 * (i + 1));
     for (int i = 0; i < 100; ++i) input += "\\intbl x\\cell";
     input += "\\row}";
-    const auto& row = std::get<rtf::Table>(rtf::Read(input).blocks[0]).rows[0];
+    const rtf::Document document = rtf::Read(input);
+    const auto& row = std::get<rtf::Table>(document.blocks[0]).rows[0];
     ASSERT_EQ(row.cells.size(), 63u);
     EXPECT_EQ(row.cells.back().paragraphs.size(), 38u);  // the cells past the 63rd join the last
 }
