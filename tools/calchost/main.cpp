@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QTabWidget>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,7 @@ const char kUsage[] =
     "  --accept            accept the module's window (F3); message boxes are answered with their default\n"
     "  --cancel            cancel the module's window (Escape)\n"
     "  --screenshot FILE   save the module's window as PNG just before the accept or cancel\n"
+    "  --settings          switch the module's window to its settings page before the screenshot\n"
     "  --out AREA_OUT      write the whole area after the call to this file\n"
     "  --report[=json]     instead of the returned table, print what the module changed: each order line\n"
     "                      with its tax rate and sum before and after, the lines left alone and why, the\n"
@@ -52,6 +54,7 @@ struct Options {
     std::string module, registry, screenshot, out, in;
     enum { NoReport, TextReport, JsonReport } report = NoReport;
     enum { None, Accept, Cancel } drive = None;
+    bool settingsPage = false;
 };
 
 std::string Utf8(const std::string& cp1252) {
@@ -107,6 +110,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.report = Options::TextReport;
         } else if (a == "--report=json") {
             o.report = Options::JsonReport;
+        } else if (a == "--settings") {
+            o.settingsPage = true;
         } else if (a == "--accept") {
             o.drive = Options::Accept;
         } else if (a == "--cancel") {
@@ -217,13 +222,19 @@ int main(int argc, char** argv) {
             return 3;
         }
 
-        bool shot = false;
+        bool shot = false, pageSwitched = false;
         host::ModalDriver driver([&](QWidget* modal) {
             if (host::ModalDriver::IsMessage(modal)) {
                 std::cerr << "message: " << host::ModalDriver::MessageText(modal).toStdString() << "\n";
                 if (!o.screenshot.empty() && !shot)
                     shot = modal->grab().save(QString::fromStdString(o.screenshot));
                 host::ModalDriver::PressKey(modal, Qt::Key_Return);
+                return;
+            }
+            if (o.settingsPage && !pageSwitched) {
+                // As a click on the second tab; the driver comes back a second later, when the page shows.
+                if (auto* pages = modal->findChild<QTabWidget*>()) pages->setCurrentIndex(1);
+                pageSwitched = true;
                 return;
             }
             if (!o.screenshot.empty() && !shot)
