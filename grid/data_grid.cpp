@@ -32,7 +32,7 @@ bool SameFieldName(std::string_view a, std::string_view b) {
 
 }  // namespace grid
 
-TDataGrid::TDataGrid(QWidget* parent) : T_StringGrid(parent) {
+TDataGrid::TDataGrid(QWidget* parent) : T_StringGrid(parent, kPartOfDerived) {
     gui::SetLibraryClass(this, "TDataGrid");
     columnSyncGuard_ = 2;
     columns_ = std::make_unique<TDataGridColumns>(*this);
@@ -41,6 +41,7 @@ TDataGrid::TDataGrid(QWidget* parent) : T_StringGrid(parent) {
     SetDefaultRowHeight(17);
     SetOptions(
         TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goColSizing, goEditing});
+    FinishConstruction();
 }
 
 TDataGrid::~TDataGrid() {

@@ -30,7 +30,7 @@ void Guarded(F&& f) {
 
 }  // namespace
 
-T_CustomGrid::T_CustomGrid(QWidget* parent) : QAbstractScrollArea(parent) {
+T_CustomGrid::T_CustomGrid(QWidget* parent, PartOfDerived) : QAbstractScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     verticalScrollBar()->setRange(0, 0);
@@ -48,12 +48,11 @@ T_CustomGrid::T_CustomGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     ApplyBorderStyle();
     ResetPositions();
     resize(ColCount() * DefaultColWidth(), RowCount() * DefaultRowHeight());
-    constructed_ = true;
 }
 
 T_CustomGrid::~T_CustomGrid() {
     destroying_ = true;
-    activeEditor_ = nullptr;
+    editor_.Detach();
 }
 
 // The client area is derived from the frame and the scroll bar rather than read from the viewport, whose
@@ -106,6 +105,7 @@ void T_CustomGrid::SetFixedCols(int value) {
     if (value < 0) gridcontrol::RaiseGridError(gridcontrol::kIndexOutOfRange);
     if (value >= ColCount()) gridcontrol::RaiseGridError(gridcontrol::kFixedColsTooLarge);
     geo_.Cols().SetFixed(value);
+    UpdateMinimumWidth();
     ResetPositions();
     UpdateScrollRange();
     InvalidateGrid();
@@ -157,13 +157,20 @@ void T_CustomGrid::ResizeGrid(int cols, int rows) {
         if (r.IsEmpty()) InvalidateGrid();
     }
     UpdateScrollRange();
+    if (cols != oldCols) UpdateMinimumWidth();
     CountChanged(oldCols, oldRows);
 }
 
 // ---- sizes -----------------------------------------------------------------------------------------
 
+// Resizing holds the control at least as wide as its fixed columns and the first scrolling one.
+void T_CustomGrid::UpdateMinimumWidth() {
+    setMinimumWidth(gridcontrol::MinimumControlWidth(geo_.Cols()));
+}
+
 void T_CustomGrid::SetDefaultColWidth(int value) {
     geo_.Cols().SetDefault(value);
+    UpdateMinimumWidth();
     ColWidthsChanged();
     InvalidateGrid();
 }
@@ -179,6 +186,7 @@ void T_CustomGrid::SetColWidth(int i, int width) {
     bool changed = geo_.Cols().Get(i) != width;
     geo_.Cols().Set(i, width);
     if (!changed) return;
+    if (i <= FixedCols()) UpdateMinimumWidth();
     InvalidateGrid();
     ColWidthsChanged();
 }
@@ -223,7 +231,7 @@ void T_CustomGrid::SetDefaultDrawing(bool value) {
 void T_CustomGrid::SetOptions(TGridOptions value) {
     if (value.Contains(goRowSelect)) value.Exclude(goAlwaysShowEditor);
     geo_.SetOptions(value);
-    if (!editorShowing_) {
+    if (!editor_.Showing()) {
         if (value.Contains(goAlwaysShowEditor))
             ShowEditor();
         else
@@ -493,9 +501,10 @@ void T_CustomGrid::MoveColumn(int from, int to) {
     if (from < 0 || to < 0 || from >= ColCount() || to >= ColCount())
         gridcontrol::RaiseGridError(gridcontrol::kIndexOutOfRange);
     geo_.Cols().Move(from, to);
+    if (std::min(from, to) <= FixedCols()) UpdateMinimumWidth();
     current_.Col = gridcontrol::MovedIndex(current_.Col, from, to);
     anchor_.Col = gridcontrol::MovedIndex(anchor_.Col, from, to);
-    if (editCell_.Col >= 0) editCell_.Col = gridcontrol::MovedIndex(editCell_.Col, from, to);
+    editor_.ColumnMoved(from, to);
     gui::Rect band = RangeBounds(std::min(from, to), 0, std::max(from, to), RowCount() - 1, true);
     InvalidateRect({band.left, 0, band.right, Geo().ClientHeight()});
     ColumnMoved(from, to);
@@ -510,7 +519,7 @@ void T_CustomGrid::MoveRow(int from, int to) {
     geo_.Rows().Move(from, to);
     current_.Row = gridcontrol::MovedIndex(current_.Row, from, to);
     anchor_.Row = gridcontrol::MovedIndex(anchor_.Row, from, to);
-    if (editCell_.Row >= 0) editCell_.Row = gridcontrol::MovedIndex(editCell_.Row, from, to);
+    editor_.RowMoved(from, to);
     RowMoved(from, to);
     if (geo_.Rows().HasList()) RowHeightsChanged();
     MoveCursor(SecondLineEdit, current_.Col, current_.Row, true, true);
@@ -532,16 +541,13 @@ void T_CustomGrid::DeleteRow(int i) {
 
 void T_CustomGrid::ShowEditor() {
     if (!CanShowEditor()) return;
-    if (editorShowing_) HideEditor();
+    if (editor_.Showing()) HideEditor();
     gridcontrol::CellEditor* editor = nullptr;
     bool ok = false;
     bool second = SecondLineEdit;
     GetCellEditor(second, editor, ok);
     if (!ok || !editor) return;
-    activeEditor_ = editor;
-    editorShowing_ = true;
-    editCell_ = {Col(), Row()};
-    editorOnSecond_ = SecondLineEdit;
+    editor_.Open(editor, {Col(), Row()}, SecondLineEdit);
     PlaceEditor(editor, SecondLineEdit, true, CellBounds(Col(), Row()));
 }
 
@@ -553,41 +559,39 @@ void T_CustomGrid::PlaceEditor(gridcontrol::CellEditor* editor, bool second, boo
         w->hide();
         return;
     }
-    gui::Rect r = cellRect;
-    if (second)
-        r = SecondLineBounds(Row(), true);
-    else
-        r.bottom = std::min(r.bottom, r.top + DefaultRowHeight());
-    editorOnSecond_ = second;
+    const gridcontrol::EditorPlacement p =
+        gridcontrol::PlaceEditorRects(cellRect, second, second ? SecondLineBounds(Row(), true) : gui::Rect{},
+                                      DefaultRowHeight(), editor->ButtonWidth());
+    editor_.SetOnSecond(second);
     bool wasHidden = !w->isVisible();
-    w->setGeometry(ToQRect(r));
+    w->setGeometry(p.Window.ToQRect());
     w->show();
-    int right = r.Width() - 2 - editor->ButtonWidth() - (second ? 20 : 0);
-    editor->SetTextRect(QRect(2, 2, std::max(0, right - 2), r.Height() - 2));
+    editor->SetTextRect(p.Text.ToQRect());
     if (update || wasHidden) w->update();
     if (hasFocus()) w->setFocus();
 }
 
 void T_CustomGrid::HideEditor() {
-    if (!activeEditor_) return;
-    bool unchanged = editorShowing_ ? WriteEditorText() : true;
-    QWidget* w = activeEditor_->EditorWidget();
+    if (!editor_.Active()) return;
+    bool unchanged = editor_.Showing() ? WriteEditorText() : true;
+    QWidget* w = editor_.Active()->EditorWidget();
     if (w && w->hasFocus()) setFocus();
-    editorShowing_ = false;
-    AfterCellEdit(editCell_.Col, editCell_.Row, unchanged, std::string());
+    editor_.SetShowing(false);
+    const gridcontrol::CellCoord cell = editor_.EditCell();
+    AfterCellEdit(cell.Col, cell.Row, unchanged, std::string());
     if (w) {
         w->hide();
         w->setGeometry(-1000, w->y(), w->width(), 0);
     }
-    if (editCell_.Row >= 0)
-        InvalidateRect(RangeBounds(0, editCell_.Row, ColCount() - 1, editCell_.Row, true));
-    editCell_ = {-1, -1};
-    editorOnSecond_ = false;
+    const int row = editor_.EditCell().Row;
+    if (row >= 0) InvalidateRect(RangeBounds(0, row, ColCount() - 1, row, true));
+    editor_.Park();
 }
 
 bool T_CustomGrid::WriteEditorText() {
-    if (!activeEditor_ || editCell_.Col < 0 || editCell_.Row < 0) return true;
-    return SetEditText(editorOnSecond_, editCell_.Col, editCell_.Row, activeEditor_->EditorText());
+    if (!editor_.Active() || !editor_.HasEditCell()) return true;
+    const gridcontrol::CellCoord cell = editor_.EditCell();
+    return SetEditText(editor_.OnSecond(), cell.Col, cell.Row, editor_.Active()->EditorText());
 }
 
 // ---- base hooks ------------------------------------------------------------------------------------
@@ -614,30 +618,7 @@ void T_CustomGrid::AfterCellWrite(int col, int row, const std::string& fieldName
 }
 
 gridcontrol::SizingHit T_CustomGrid::HitTestSizing(int x, int y) {
-    TGridOptions o = Options();
-    if (!o.Contains(goRowSizing) && !o.Contains(goColSizing)) return {};
-    const gridcontrol::Geometry& g = Geo();
-    const TGridMetrics m = g.ComputeMetrics();
-    if (isRightToLeft()) x = m.Horz.Extent - x - 1;
-    auto test = [&](const TAxisMetrics& a, const gridcontrol::AxisLayout& s, int coord, TGridMode mode) {
-        const int zone = std::max(a.LineWidth, 7);
-        const int back = a.LineWidth < 7 ? (7 - a.LineWidth) / 2 : 0;
-        int line = a.FixedEnd;
-        for (int i = a.FirstScrollable; i < a.CellCount; ++i) {
-            line += s.Advance(i);
-            bool cut = line > a.Extent;
-            int pos = cut ? a.Extent : line - a.LineWidth;
-            if (s.Get(i) >= 0 && coord >= pos - back && coord < pos - back + zone)
-                return gridcontrol::SizingHit{mode, i, pos, pos - coord};
-            if (cut) break;
-        }
-        return gridcontrol::SizingHit{};
-    };
-    if (x > m.Horz.FixedEnd && y < m.Vert.FixedEnd && o.Contains(goColSizing))
-        return test(m.Horz, g.Cols(), x, TGridMode::ColSizing);
-    if (y > m.Vert.FixedEnd && x < m.Horz.FixedEnd && o.Contains(goRowSizing))
-        return test(m.Vert, g.Rows(), y, TGridMode::RowSizing);
-    return {};
+    return gridcontrol::HitTestSizingLines(geo_, x, y);
 }
 
 bool T_CustomGrid::CanShowEditor() {
@@ -664,8 +645,8 @@ void T_CustomGrid::CountChanged(int, int) {}
 void T_CustomGrid::ColumnMoved(int, int) {}
 
 void T_CustomGrid::TopLeftChanged() {
-    if (editorShowing_ && activeEditor_)
-        PlaceEditor(activeEditor_, editorOnSecond_, false, CellBounds(Col(), Row()));
+    if (editor_.Showing() && editor_.Active())
+        PlaceEditor(editor_.Active(), editor_.OnSecond(), false, CellBounds(Col(), Row()));
 }
 
 void T_CustomGrid::ColWidthsChanged() {
@@ -676,8 +657,8 @@ void T_CustomGrid::ColWidthsChanged() {
 void T_CustomGrid::RowHeightsChanged() {
     FireUserHeigth();
     UpdateScrollRange();
-    if (editorShowing_ && activeEditor_)
-        PlaceEditor(activeEditor_, editorOnSecond_, true, CellBounds(Col(), Row()));
+    if (editor_.Showing() && editor_.Active())
+        PlaceEditor(editor_.Active(), editor_.OnSecond(), true, CellBounds(Col(), Row()));
 }
 
 bool T_CustomGrid::StartColumnDrag(int&, int&, const QPoint&) {
@@ -688,19 +669,13 @@ bool T_CustomGrid::StartRowDrag(int&, int&, const QPoint&) {
 }
 
 void T_CustomGrid::SetMode(TGridMode mode, int index, int position, int offset) {
-    mode_ = mode;
-    sizingIndex_ = index;
-    sizingPos_ = position;
-    sizingOffset_ = offset;
+    sizing_.Begin({mode, index, position, offset});
     viewport()->update();
 }
 
 void T_CustomGrid::SetMove(gridcontrol::MoveKind kind, int origin, int target,
                            gridcontrol::MoveKind indicator) {
-    moveKind_ = kind;
-    moveOrigin_ = origin;
-    moveTarget_ = target;
-    indicatorKind_ = indicator;
+    moving_.Set(kind, origin, target, indicator);
     viewport()->update();
 }
 
@@ -739,15 +714,17 @@ void T_CustomGrid::Paint(QPainter& canvas, const QRect& dirty) {
 }
 
 void T_CustomGrid::PaintOverlays(QPainter& canvas, const TGridMetrics& m) {
-    if (mode_ != TGridMode::Normal)
-        gridcontrol::PaintSizingLine(canvas, mode_ == TGridMode::ColSizing, sizingPos_,
-                                     mode_ == TGridMode::ColSizing ? m.Vert.Extent : m.Horz.Extent);
-    if (indicatorKind_ == gridcontrol::MoveKind::None || moveTarget_ < 0) return;
-    if (indicatorKind_ == gridcontrol::MoveKind::Column) {
-        gui::Rect r = CellBounds(moveTarget_, 0);
-        gridcontrol::PaintMoveIndicator(canvas, true, ToQRect(r), moveOrigin_ < moveTarget_);
+    const bool columns = sizing_.Mode() == TGridMode::ColSizing;
+    if (sizing_.Active())
+        gridcontrol::PaintSizingLine(canvas, columns, sizing_.Position(),
+                                     columns ? m.Vert.Extent : m.Horz.Extent);
+    if (!moving_.ShowsIndicator()) return;
+    const int target = moving_.Target();
+    if (moving_.Indicator() == gridcontrol::MoveKind::Column) {
+        gui::Rect r = CellBounds(target, 0);
+        gridcontrol::PaintMoveIndicator(canvas, true, ToQRect(r), moving_.Origin() < target);
     } else {
-        gui::Rect r = RangeBounds(0, moveTarget_, FixedCols() > 1 ? 1 : 0, moveTarget_, false);
+        gui::Rect r = RangeBounds(0, target, FixedCols() > 1 ? 1 : 0, target, false);
         gridcontrol::PaintMoveIndicator(canvas, false, ToQRect(r), false);
     }
 }

@@ -14,26 +14,14 @@
 
 #include "gridcontrol/cell_editor.h"
 #include "gridcontrol/cell_iterator.h"
+#include "gridcontrol/editor_host.h"
 #include "gridcontrol/geometry.h"
+#include "gridcontrol/grid_moving.h"
+#include "gridcontrol/grid_sizing.h"
 #include "gridcontrol/grid_types.h"
 #include "platform/gui/color.h"
 
 class QPainter;
-
-namespace gridcontrol {
-
-// Result of the sizing hit test: which line the pointer is on.
-struct SizingHit {
-    TGridMode Mode = TGridMode::Normal;
-    int Index = -1;
-    int Position = 0;
-    int Offset = 0;
-};
-
-// Kind of a row or column move in progress, and of the move indicator.
-enum class MoveKind { None = 0, Row = 1, Column = 2 };
-
-}  // namespace gridcontrol
 
 class T_CustomGrid : public QAbstractScrollArea {
     Q_OBJECT
@@ -42,7 +30,9 @@ class T_CustomGrid : public QAbstractScrollArea {
     enum TBorderStyle { bsNone, bsSingle };
     Q_ENUM(TBorderStyle)
 
-    explicit T_CustomGrid(QWidget* parent = nullptr);
+    explicit T_CustomGrid(QWidget* parent = nullptr) : T_CustomGrid(parent, kPartOfDerived) {
+        FinishConstruction();
+    }
     ~T_CustomGrid() override;
 
     // ---- counts, sizes and looks ----
@@ -149,19 +139,19 @@ class T_CustomGrid : public QAbstractScrollArea {
     // ---- editor hosting ----
     void ShowEditor();
     void HideEditor();
-    bool EditorShowing() const { return editorShowing_; }
-    gridcontrol::CellEditor* ActiveEditor() const { return activeEditor_; }
-    gridcontrol::CellCoord EditCell() const { return editCell_; }
-    bool EditorOnSecondLine() const { return editorOnSecond_; }
+    bool EditorShowing() const { return editor_.Showing(); }
+    gridcontrol::CellEditor* ActiveEditor() const { return editor_.Active(); }
+    gridcontrol::CellCoord EditCell() const { return editor_.EditCell(); }
+    bool EditorOnSecondLine() const { return editor_.OnSecond(); }
     // Hands the editor text to SetEditText; true (unchanged) without editor or edit cell.
     bool WriteEditorText();
     void PlaceEditor(gridcontrol::CellEditor* editor, bool second, bool update, const gui::Rect& cellRect);
 
     // ---- interaction state used by sizing and moving ----
-    TGridMode Mode() const { return mode_; }
-    gridcontrol::MoveKind MoveInProgress() const { return moveKind_; }
-    int MoveOrigin() const { return moveOrigin_; }
-    int MoveTarget() const { return moveTarget_; }
+    TGridMode Mode() const { return sizing_.Mode(); }
+    gridcontrol::MoveKind MoveInProgress() const { return moving_.Kind(); }
+    int MoveOrigin() const { return moving_.Origin(); }
+    int MoveTarget() const { return moving_.Target(); }
     int MouseDownX() const { return mouseDownX_; }
 
     bool CellWritesMuted() const { return cellWritesMuted_; }
@@ -192,6 +182,14 @@ class T_CustomGrid : public QAbstractScrollArea {
     std::function<void(T_CustomGrid* sender, int oldRow, int newRow)> OnAfterRowChange;
 
   protected:
+    // Construction in two steps: every class of the family builds itself through this constructor of its
+    // base, and only the constructor that is called from outside (the most derived one) finishes the
+    // construction, so that no editor is shown and no height event fires while a derived part is still
+    // being set up.
+    enum PartOfDerived { kPartOfDerived };
+    T_CustomGrid(QWidget* parent, PartOfDerived);
+    void FinishConstruction() { constructed_ = true; }
+
     // ---- overridable operations, in slot order ----
     virtual void DrawColumnDragImage(QPainter& canvas, int col, const QRect& rect);
     virtual void DrawRowDragImage(QPainter& canvas, int row, const QRect& rect);
@@ -237,7 +235,7 @@ class T_CustomGrid : public QAbstractScrollArea {
     bool Destroying() const { return destroying_; }
     void SetDestroying() { destroying_ = true; }
     // Drops the edit cell so that the next ShowEditor does not write the old editor text back.
-    void ForgetEditCell() { editCell_ = {-1, -1}; }
+    void ForgetEditCell() { editor_.ForgetEditCell(); }
     void FireUserHeigth();
 
     // Interaction state for the sizing and moving handlers.
@@ -258,6 +256,7 @@ class T_CustomGrid : public QAbstractScrollArea {
     void ApplyResize(int cols, int rows);
     void InvalidateSelectionChange(const gridcontrol::CellRange& before, const gridcontrol::CellRange& after);
     void ResetPositions();
+    void UpdateMinimumWidth();
     // Takes the client size, the scroll bar and the layout direction into the geometry.
     void SyncClientArea();
     void ApplyBorderStyle();
@@ -273,20 +272,10 @@ class T_CustomGrid : public QAbstractScrollArea {
     QFont secondFont_;
     bool secondReadOnly_ = false;
 
-    TGridMode mode_ = TGridMode::Normal;
-    int sizingIndex_ = -1;
-    int sizingPos_ = 0;
-    int sizingOffset_ = 0;
-    gridcontrol::MoveKind moveKind_ = gridcontrol::MoveKind::None;
-    gridcontrol::MoveKind indicatorKind_ = gridcontrol::MoveKind::None;
-    int moveOrigin_ = -1;
-    int moveTarget_ = -1;
+    gridcontrol::Sizing sizing_;
+    gridcontrol::Moving moving_;
+    gridcontrol::EditorHost editor_;
     int mouseDownX_ = 0;
-
-    gridcontrol::CellCoord editCell_{-1, -1};
-    bool editorShowing_ = false;
-    gridcontrol::CellEditor* activeEditor_ = nullptr;
-    bool editorOnSecond_ = false;
 
     bool readOnlyMode_ = false;
     bool allowLayoutChanges_ = false;  // nothing in the system sets it

@@ -32,8 +32,14 @@ class T_DrawGrid : public T_CustomGrid {
     Q_PROPERTY(QList<int> RowHeights READ RowHeights WRITE SetRowHeights)
 
   public:
-    explicit T_DrawGrid(QWidget* parent = nullptr) : T_CustomGrid(parent) {}
+    explicit T_DrawGrid(QWidget* parent = nullptr) : T_DrawGrid(parent, kPartOfDerived) {
+        FinishConstruction();
+    }
 
+  protected:
+    T_DrawGrid(QWidget* parent, PartOfDerived) : T_CustomGrid(parent, kPartOfDerived) {}
+
+  public:
     // The size lists as stored: one entry per column (row) while a list exists, else empty. Setting one
     // sets each width (height) in order.
     QList<int> ColWidths() const;

@@ -143,6 +143,13 @@ CellCoord Geometry::ClampedTopLeft(CellCoord c) const {
             std::clamp(c.Row, rows_.Fixed(), std::max(rows_.Fixed(), rows_.Count() - 1))};
 }
 
+int MinimumControlWidth(const AxisLayout& cols) {
+    const int last = std::min(cols.Fixed(), cols.Count() - 1);
+    int width = 0;
+    for (int i = 0; i <= last; ++i) width += cols.Get(i);
+    return std::max(0, width - (cols.Count() - 1 - last));
+}
+
 // ---- helpers ---------------------------------------------------------------------------------------
 
 int MulDiv(int64_t a, int64_t b, int64_t c) {

@@ -121,6 +121,10 @@ struct FitInput {
 inline constexpr int kMinFitWidth = 15;
 std::vector<int> FitColumnWidths(const FitInput& in);
 
+// The narrowest the control may be made: the widths of columns 0..FixedCols, less one pixel for every
+// later column (hidden or not); never below 0.
+int MinimumControlWidth(const AxisLayout& cols);
+
 // Integer multiply-divide, rounded half away from zero; 0 when the divisor is 0.
 int MulDiv(int64_t a, int64_t b, int64_t c);
 

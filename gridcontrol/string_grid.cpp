@@ -127,7 +127,7 @@ void DeleteItems(T_SparseList& list) {
 
 }  // namespace
 
-T_StringGrid::T_StringGrid(QWidget* parent) : T_DrawGrid(parent) {
+T_StringGrid::T_StringGrid(QWidget* parent, PartOfDerived) : T_DrawGrid(parent, kPartOfDerived) {
     secondLines_.reserve(100);
     data_ = std::make_unique<T_SparseList>(SectionFor(RowCount(), 256));
     rowViews_ = std::make_unique<T_SparseList>(SectionFor(RowCount(), 256));

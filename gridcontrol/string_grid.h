@@ -54,7 +54,9 @@ class T_StringGrid : public T_DrawGrid {
     Q_OBJECT
 
   public:
-    explicit T_StringGrid(QWidget* parent = nullptr);
+    explicit T_StringGrid(QWidget* parent = nullptr) : T_StringGrid(parent, kPartOfDerived) {
+        FinishConstruction();
+    }
     ~T_StringGrid() override;
 
     // Column -1 is always empty; column -2 is the row's second line.
@@ -93,6 +95,8 @@ class T_StringGrid : public T_DrawGrid {
     bool InBulkUpdate() const { return updating_; }
 
   protected:
+    T_StringGrid(QWidget* parent, PartOfDerived);
+
     std::string GetEditText(bool second, int col, int row) override;
     bool SetEditText(bool second, int col, int row, const std::string& text) override;
     void DrawCell(QPainter& canvas, int col, int row, const QRect& rect, TGridDrawState state) override;

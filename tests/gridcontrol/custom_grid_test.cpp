@@ -310,3 +310,60 @@ TEST_F(CustomGrid, HiddenGridLaysOutAtItsNewSize) {
     g->FitColumns(0, true);
     EXPECT_EQ(g->Geo().ClientWidth(), 200 - g->ScrollBarWidth());
 }
+
+// A derived grid builds itself before the control counts as constructed: nothing it sets up opens an
+// editor, and the flag turns on when the most derived constructor has finished.
+class ProbeGrid : public T_DrawGrid {
+  public:
+    ProbeGrid() : T_DrawGrid(nullptr, kPartOfDerived) {
+        constructedInBody = Constructed();
+        SetDefaultRowHeight(30);  // the height and editor paths
+        SetOptions(TGridOptions{goEditing, goAlwaysShowEditor});
+        FinishConstruction();
+    }
+    bool constructedInBody = true;
+    int editorRequests = 0;
+    bool IsConstructed() const { return Constructed(); }
+
+  protected:
+    void GetCellEditor(bool&, gridcontrol::CellEditor*& editor, bool& ok) override {
+        ++editorRequests;
+        editor = nullptr;
+        ok = false;
+    }
+};
+
+TEST_F(CustomGrid, ConstructedOnlyAfterTheMostDerivedConstructor) {
+    ProbeGrid g;
+    EXPECT_FALSE(g.constructedInBody);
+    EXPECT_EQ(g.editorRequests, 0);
+    EXPECT_TRUE(g.IsConstructed());
+    g.SetOptions(TGridOptions{goEditing, goAlwaysShowEditor});
+    EXPECT_EQ(g.editorRequests, 1);
+}
+
+TEST_F(CustomGrid, ScrollToHoldsTheTopLeftInsideTheGrid) {
+    struct Case {
+        int col, row, left, top;
+    };
+    for (Case c : {Case{50, 500, 4, 9}, Case{-3, -3, 1, 1}, Case{2, 3, 2, 3}}) {
+        auto g = PlainGrid(300, 200);
+        g->SetRowCount(10);
+        g->ScrollTo(c.col, c.row);
+        EXPECT_EQ(g->LeftCol(), c.left) << c.col << "," << c.row;
+        EXPECT_EQ(g->TopRow(), c.top) << c.col << "," << c.row;
+    }
+}
+
+TEST_F(CustomGrid, ResizingStopsAtTheMinimumWidth) {
+    auto g = PlainGrid(300, 200);
+    g->SetColCount(8);
+    g->SetColWidth(0, 40);
+    g->SetColWidth(1, 70);
+    g->SetColWidth(5, -1);
+    g->resize(10, 200);
+    EXPECT_EQ(g->width(), 40 + 70 - 6);  // six columns after the first scrolling one
+    g->SetFixedCols(2);                  // column 2 (64) now counts, five columns after it
+    g->resize(10, 200);
+    EXPECT_EQ(g->width(), 40 + 70 + 64 - 5);
+}
