@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <zlib.h>
+#include <random>
 
 using namespace plugin;
 
@@ -112,8 +113,8 @@ std::string CompressInOneStep(const std::string& bytes) {
 
 std::string Noise(size_t size) {
     std::string s(size, '\0');
-    uint32_t x = 12345;
-    for (char& c : s) c = static_cast<char>((x = x * 1103515245 + 12345) >> 23);
+    std::minstd_rand random(12345);
+    for (char& c : s) c = static_cast<char>(random());
     return s;
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 
 using namespace plugin::kernels;
@@ -10,7 +11,8 @@ using namespace plugin::kernels;
 namespace {
 std::string Noise(size_t size, uint32_t seed) {
     std::string s(size, '\0');
-    for (char& c : s) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 23);
+    std::minstd_rand random(seed);
+    for (char& c : s) c = static_cast<char>(random());
     return s;
 }
 

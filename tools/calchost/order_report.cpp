@@ -24,20 +24,6 @@ struct Table {
     bool written = false;
 };
 
-// One quoted field of an order line, with doubled quotation marks and the line's escapes undone.
-std::string Unescape(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '%' || i + 1 >= s.size()) {
-            if (s[i] != '%') out += s[i];
-            continue;
-        }
-        const char c = s[++i];
-        out += c == '0' ? '\0' : c == 'n' ? '\n' : c == 'c' ? '\r' : c;
-    }
-    return out;
-}
-
 std::vector<std::string> SplitLine(const std::string& line) {
     std::vector<std::string> fields;
     size_t i = 0;
@@ -59,7 +45,7 @@ std::vector<std::string> SplitLine(const std::string& line) {
             while (i < line.size() && line[i] != ',') field += line[i++];
         }
         if (i < line.size() && line[i] == ',') ++i;
-        fields.push_back(Unescape(field));
+        fields.push_back(plugin::UnescapeText(field));  // the "%" escape the host uses
     }
     return fields;
 }
