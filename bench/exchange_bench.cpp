@@ -47,7 +47,6 @@ struct Fixture {
     std::string lines = OrderLines(20000);
     std::string compressed;
     std::string areaText;
-    std::string plainAreaText = AreaText(OrderLines(LargestUncompressedOrder()), false);
     Fixture() {
         core::MemoryStream src(lines), dst;
         plugin::CompressStream(src, dst);
@@ -59,6 +58,13 @@ struct Fixture {
 const Fixture& Data() {
     static Fixture f;
     return f;
+}
+
+// Built on first use only, after the compressed cases have run: its large temporary strings change how the
+// allocator hands out memory later in the process, and the compressed figures are taken as before.
+const std::string& PlainAreaText() {
+    static const std::string text = AreaText(OrderLines(LargestUncompressedOrder()), false);
+    return text;
 }
 
 // Minor page faults of this process so far: fresh memory the kernel had to hand over.
@@ -95,7 +101,7 @@ class Frame : public plugin::TFCalcBasisClass {
 template <typename FrameType, bool Compressed = true>
 void BM_ModuleExchange(benchmark::State& state) {
     testing_support::ShmArea area(plugin::kExchangeSize);
-    const std::string& text = Compressed ? Data().areaText : Data().plainAreaText;
+    const std::string& text = Compressed ? Data().areaText : PlainAreaText();
     double faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -137,7 +143,7 @@ void BM_ZlibBaseline(benchmark::State& state) {
 // Baseline of the uncompressed path: the area opened by its name as each call does, copied out of the
 // shared memory and back in, closed.
 void BM_AreaCopyBaseline(benchmark::State& state) {
-    testing_support::ShmArea area(plugin::kExchangeSize, Data().plainAreaText);
+    testing_support::ShmArea area(plugin::kExchangeSize, PlainAreaText());
     std::string copy(static_cast<size_t>(plugin::kExchangeSize), '\0');
     const double faultsBefore = PageFaults();
     for (auto _ : state) {
@@ -154,7 +160,7 @@ void BM_AreaCopyBaseline(benchmark::State& state) {
 
 // The same copy with the mapping held open across calls: what the copy alone costs, for comparison.
 void BM_AreaCopyMappedOnce(benchmark::State& state) {
-    testing_support::ShmArea area(plugin::kExchangeSize, Data().plainAreaText);
+    testing_support::ShmArea area(plugin::kExchangeSize, PlainAreaText());
     core::TMemoryMappedFileStream view(area.Name(), plugin::kExchangeSize, 2);
     std::string copy(static_cast<size_t>(plugin::kExchangeSize), '\0');
     for (auto _ : state) {
