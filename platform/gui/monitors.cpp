@@ -42,6 +42,12 @@ Rect ScreenDesktop::MonitorBounds(int index) const {
     return Rect::FromQRect(screens[index]->geometry());
 }
 
+Rect ScreenDesktop::MonitorWorkArea(int index) const {
+    QList<QScreen*> screens = OrderedScreens();
+    if (index < 0 || index >= screens.size()) return {};
+    return Rect::FromQRect(screens[index]->availableGeometry());
+}
+
 Rect ScreenDesktop::WorkArea() const {
     QScreen* primary = QGuiApplication::primaryScreen();
     return primary ? Rect::FromQRect(primary->availableGeometry()) : Rect{};

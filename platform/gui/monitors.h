@@ -17,6 +17,8 @@ class Desktop {
     virtual int MonitorCount() const = 0;
     virtual Rect MonitorBounds(int index) const = 0;  // virtual-screen coordinates
     virtual Rect WorkArea() const = 0;                // usable area of the primary monitor
+    // Usable area of one monitor; a desktop that knows no task bars gives the monitor's bounds.
+    virtual Rect MonitorWorkArea(int index) const { return MonitorBounds(index); }
     // The monitor the platform considers a rectangle to be on (nearest when on none).
     virtual int MonitorFromRect(const Rect& r) const = 0;
     // Bounds of the library's active window or, without one, of the application's main window.
@@ -34,6 +36,7 @@ class ScreenDesktop : public Desktop {
     int MonitorCount() const override;
     Rect MonitorBounds(int index) const override;
     Rect WorkArea() const override;
+    Rect MonitorWorkArea(int index) const override;
     int MonitorFromRect(const Rect& r) const override;
     std::optional<Rect> ActiveWindowBounds() const override;
 };
