@@ -1,6 +1,15 @@
 #include "grid/smart_data_grid_view.h"
 
+#include <QPainter>
 #include <QVBoxLayout>
+
+#include "grid/rich_edit_with_links.h"
+#include "platform/core/paths.h"
+#include "platform/core/profile.h"
+#include "platform/gui/library_class.h"
+#include "platform/gui/shell.h"
+#include "plugin/placement.h"
+#include "ui/splitter/splitter_x.h"
 
 namespace {
 
@@ -52,29 +61,76 @@ gui::Font Tahoma8Black() {
     return f;
 }
 
+// A pane and the grid are never smaller than this.
+constexpr int kMinimumHeight = 30;
+
 }  // namespace
 
 TFSmartDataGridView::TFSmartDataGridView(QWidget* parent) : QWidget(parent) {
+    gui::SetLibraryClass(this, "TForm");
+    gui::SetLibraryClass(this, "TFSmartDataGridView");
+    setObjectName("FSmartDataGridView");
     setWindowTitle("Vorschau");
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    resize(438, 238);
+    QFont f("Tahoma");
+    f.setPointSize(8);
+    setFont(f);
+    resize(438 + 4, 238 + 4);
+    BuildPanes();
     BuildGrid();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);  // the border width
+    layout->setSpacing(0);
+    layout->addWidget(RTOP);
+    layout->addWidget(SplitterX1);
+    layout->addWidget(DataGridOrder, 1);
+    layout->addWidget(SplitterX2);
+    layout->addWidget(RBOTTOM);
     FormCreate();
 }
 
-TFSmartDataGridView::~TFSmartDataGridView() = default;
+TFSmartDataGridView::~TFSmartDataGridView() {
+    FormDestroy();
+}
+
+void TFSmartDataGridView::SetColor(gui::TColor c) {
+    color_ = c;
+    update();
+}
+
+TRichEditWithLinks* TFSmartDataGridView::MakePane(const char* name, int height) {
+    auto* pane = new TRichEditWithLinks(this);
+    pane->setObjectName(name);
+    pane->setFrameShape(QFrame::NoFrame);
+    pane->setMinimumHeight(kMinimumHeight);
+    pane->setFixedHeight(height);
+    pane->SetReadOnly(true);
+    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    pane->SetAllowObjects(true);
+    pane->OnHyperlinkClicked = [this](QObject* sender, int cpMin, int cpMax, const QString& text) {
+        RTOPHyperlinkClicked(sender, cpMin, cpMax, text);
+    };
+    return pane;
+}
+
+void TFSmartDataGridView::BuildPanes() {
+    RTOP = MakePane("RTOP", 37);
+    RBOTTOM = MakePane("RBOTTOM", 50);
+    SplitterX1 = new ui::TSplitterX(this, ui::TSplitterX::Side::Top);
+    SplitterX1->setObjectName("SplitterX1");
+    SplitterX2 = new ui::TSplitterX(this, ui::TSplitterX::Side::Bottom);
+    SplitterX2->setObjectName("SplitterX2");
+}
 
 void TFSmartDataGridView::BuildGrid() {
     DataGridOrder = new TDataGrid(this);
     DataGridOrder->setObjectName("DataGridOrder");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(DataGridOrder);
     TDataGrid& g = *DataGridOrder;
     g.SetBorderStyle(T_CustomGrid::bsNone);
     g.Color = gui::clWhite;
     g.GridFont = Tahoma8Black();
-    g.setMinimumHeight(30);
+    g.setMinimumHeight(kMinimumHeight);
     g.SetDefaultRowHeight(17);
     g.SetColCount(16);
     g.SetRowCount(2);
@@ -124,9 +180,13 @@ void TFSmartDataGridView::BuildGrid() {
         DataGridOrderForceFormatThisCell(col, row, force);
     };
     g.Loaded();
+    SplitterX1->SetNeighbours(RTOP, DataGridOrder);
+    SplitterX2->SetNeighbours(RBOTTOM, DataGridOrder);
 }
 
 void TFSmartDataGridView::FormCreate() {
+    // The view has no border, so it is not placed; the hook gives it its help context and its skin.
+    plugin::FormCreateHook(this, true);
     DataGridOrder->SetReadOnlyMode(true);
     // Read-only mode removes the sizing and moving options; the preview keeps them.
     DataGridOrder->SetOptions(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine,
@@ -137,9 +197,21 @@ void TFSmartDataGridView::FormResize() {
     DataGridOrder->FitColumns(0, true);
 }
 
+void TFSmartDataGridView::FormDestroy() {
+    // The panes count as shown unless hidden themselves, also while the view is never shown.
+    auto height = [](const QWidget* pane) {
+        return pane->isHidden() ? std::nullopt : std::optional<int>(pane->height());
+    };
+    grid::WritePaneHeights(core::ExecutableDir() + "UserMode.INI", height(RTOP), height(RBOTTOM));
+}
+
 void TFSmartDataGridView::DataGridOrderForceFormatThisCell(int col, int, bool& force) {
     if (col >= 0 && col < DataGridOrder->Columns().Count() && col <= 255)
         force = DataGridOrder->Columns()[col].FieldName() == "SummeBetrag";
+}
+
+void TFSmartDataGridView::RTOPHyperlinkClicked(QObject*, int, int, const QString& text) {
+    gui::ShellOpen(text);
 }
 
 void TFSmartDataGridView::resizeEvent(QResizeEvent* event) {
@@ -149,3 +221,21 @@ void TFSmartDataGridView::resizeEvent(QResizeEvent* event) {
     } catch (...) {
     }
 }
+
+void TFSmartDataGridView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), gui::ToQColor(color_));
+}
+
+namespace grid {
+
+void WritePaneHeights(const std::string& file, std::optional<int> top, std::optional<int> bottom) {
+    try {
+        core::IniFile ini(file);
+        if (top) ini.WriteInteger("MODE", "SmartDataGridInternalPreview.TopText.Height.", *top);
+        if (bottom) ini.WriteInteger("MODE", "SmartDataGridInternalPreview.BottomText.Height.", *bottom);
+    } catch (...) {
+    }
+}
+
+}  // namespace grid
