@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "platform/gui/color.h"
-#include "ui/rich_edit.h"
+#include "ui/richtext/rich_edit.h"
 
 class TRichEditWithLinks : public ui::RichEdit {
     Q_OBJECT

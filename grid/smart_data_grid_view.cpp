@@ -7,8 +7,8 @@
 #include "platform/core/paths.h"
 #include "platform/core/profile.h"
 #include "platform/gui/library_class.h"
+#include "platform/gui/placement.h"
 #include "platform/gui/shell.h"
-#include "plugin/placement.h"
 #include "ui/splitter/splitter_x.h"
 
 namespace {
@@ -76,8 +76,14 @@ TFSmartDataGridView::TFSmartDataGridView(QWidget* parent) : QWidget(parent) {
     f.setPointSize(8);
     setFont(f);
     resize(438 + 4, 238 + 4);
-    BuildPanes();
+    // In the order of the form, which is also the order a skin's debug output lists them.
+    RTOP = MakePane("RTOP", 37);
+    SplitterX1 = MakeSplitter("SplitterX1", ui::TSplitterX::Side::Top);
     BuildGrid();
+    SplitterX2 = MakeSplitter("SplitterX2", ui::TSplitterX::Side::Bottom);
+    RBOTTOM = MakePane("RBOTTOM", 50);
+    SplitterX1->SetNeighbours(RTOP, DataGridOrder);
+    SplitterX2->SetNeighbours(RBOTTOM, DataGridOrder);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);  // the border width
     layout->setSpacing(0);
@@ -114,13 +120,10 @@ TRichEditWithLinks* TFSmartDataGridView::MakePane(const char* name, int height) 
     return pane;
 }
 
-void TFSmartDataGridView::BuildPanes() {
-    RTOP = MakePane("RTOP", 37);
-    RBOTTOM = MakePane("RBOTTOM", 50);
-    SplitterX1 = new ui::TSplitterX(this, ui::TSplitterX::Side::Top);
-    SplitterX1->setObjectName("SplitterX1");
-    SplitterX2 = new ui::TSplitterX(this, ui::TSplitterX::Side::Bottom);
-    SplitterX2->setObjectName("SplitterX2");
+ui::TSplitterX* TFSmartDataGridView::MakeSplitter(const char* name, ui::TSplitterX::Side side) {
+    auto* bar = new ui::TSplitterX(this, side);
+    bar->setObjectName(name);
+    return bar;
 }
 
 void TFSmartDataGridView::BuildGrid() {
@@ -180,13 +183,11 @@ void TFSmartDataGridView::BuildGrid() {
         DataGridOrderForceFormatThisCell(col, row, force);
     };
     g.Loaded();
-    SplitterX1->SetNeighbours(RTOP, DataGridOrder);
-    SplitterX2->SetNeighbours(RBOTTOM, DataGridOrder);
 }
 
 void TFSmartDataGridView::FormCreate() {
     // The view has no border, so it is not placed; the hook gives it its help context and its skin.
-    plugin::FormCreateHook(this, true);
+    gui::FormCreateHook(this, true);
     DataGridOrder->SetReadOnlyMode(true);
     // Read-only mode removes the sizing and moving options; the preview keeps them.
     DataGridOrder->SetOptions(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine,

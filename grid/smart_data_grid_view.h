@@ -10,10 +10,9 @@
 #include "grid/data_grid.h"
 #include "platform/gui/color.h"
 
+#include "ui/splitter/splitter_x.h"
+
 class TRichEditWithLinks;
-namespace ui {
-class TSplitterX;
-}
 
 class TFSmartDataGridView : public QWidget {
     Q_OBJECT
@@ -49,9 +48,9 @@ class TFSmartDataGridView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    void BuildPanes();
     void BuildGrid();
     TRichEditWithLinks* MakePane(const char* name, int height);
+    ui::TSplitterX* MakeSplitter(const char* name, ui::TSplitterX::Side side);
 
     gui::TColor color_ = gui::clBtnFace;
 };

@@ -1,0 +1,132 @@
+// Render tests as data files: each input in data/ beside the picture it must give. An order-line payload
+// (.lines) is shown in the preview view as the order viewer shows it; a skin file (.skm) is applied to the
+// function window. A picture that differs is written beside the expected one as NAME.actual.png; the
+// expected pictures are made on purpose with regenerate.sh (VORLUX_UPDATE_RENDER=1), never by a test run.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "grid/data_grid.h"
+#include "grid/number_settings.h"
+#include "grid/rich_edit_with_links.h"
+#include "grid/smart_data_grid_view.h"
+#include "platform/gui/application.h"
+#include "plugin/function1.h"
+#include "tests/support/temp_dir.h"
+#include "tools/orderview/order_display.h"
+#include "tools/orderview/order_input.h"
+#include "ui/skin/color_wrapper.h"
+#include "ui/skin/skin_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDataDir = RENDER_DATA_DIR;
+
+std::vector<std::string> Cases() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(kDataDir)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext == ".lines" || ext == ".skm") names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Painting settles second-line rows over a pass or two.
+QImage Settled(QWidget& window, bool show = true) {
+    if (show) window.show();
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        window.grab();
+    }
+    QApplication::processEvents();
+    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage RenderOrder(const fs::path& input) {
+    TFSmartDataGridView view;
+    view.resize(640, 330);
+    view.RTOP->setPlainText(QStringLiteral("Angebot A2026-0117, siehe www.example.com"));
+    view.RBOTTOM->setPlainText(QStringLiteral("Zahlbar innert 30 Tagen netto."));
+    orderview::ShowOrder(view, orderview::ReadOrderInput(ReadAll(input)), false);
+    view.DataGridOrder->setFocus();
+    return Settled(view);
+}
+
+QImage RenderSkinnedFunctionWindow(const fs::path& skin) {
+    auto window = plugin::TFCalcBasisClass::Create<plugin::TFFunction1>();
+    testing_support::TempDir dumps;
+    ui::ApplySkin(window.get(), ui::ReadSkinFile(skin.string()), dumps.Path());
+    // Not shown: showing starts the calculation, which needs a host.
+    return Settled(*window, false);
+}
+
+// The bounding box of the pixels that differ.
+QRect DiffBox(const QImage& a, const QImage& b) {
+    QRect box;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+class Render : public ::testing::TestWithParam<std::string> {
+  protected:
+    static void SetUpTestSuite() {
+        gui::EnsureApplication();
+        grid::ResetSettings(grid::NumberSettings{});
+    }
+};
+
+TEST_P(Render, MatchesTheExpectedPicture) {
+    const fs::path input = kDataDir / GetParam();
+    const fs::path expectedPath = fs::path(input).replace_extension(".png");
+    const fs::path actualPath = fs::path(input).replace_extension(".actual.png");
+    const QImage actual =
+        input.extension() == ".skm" ? RenderSkinnedFunctionWindow(input) : RenderOrder(input);
+    if (std::getenv("VORLUX_UPDATE_RENDER")) {
+        ASSERT_TRUE(actual.save(QString::fromStdString(expectedPath.string())));
+        return;
+    }
+    const QImage expected =
+        QImage(QString::fromStdString(expectedPath.string())).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(expected.isNull()) << "no expected picture " << expectedPath
+                                    << "; make it with regenerate.sh";
+    if (expected.size() == actual.size() && expected == actual) {
+        fs::remove(actualPath);
+        return;
+    }
+    actual.save(QString::fromStdString(actualPath.string()));
+    const QRect box = expected.size() == actual.size() ? DiffBox(expected, actual) : QRect();
+    FAIL() << GetParam() << " renders differently; see " << actualPath << " (size " << actual.width() << "x"
+           << actual.height() << ", expected " << expected.width() << "x" << expected.height()
+           << ", differing pixels within x " << box.x() << ".." << box.right() << ", y " << box.y() << ".."
+           << box.bottom() << ")";
+}
+
+std::string CaseName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name = info.param;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(DataFiles, Render, ::testing::ValuesIn(Cases()), CaseName);
+
+}  // namespace
