@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "grid/data_grid.h"
-#include "grid/number_settings.h"
 #include "grid/rich_edit_with_links.h"
 #include "grid/smart_data_grid_view.h"
+#include "numbers/number_settings.h"
 #include "platform/gui/application.h"
 #include "plugin/function1.h"
 #include "tests/support/temp_dir.h"
@@ -90,7 +90,7 @@ class Render : public ::testing::TestWithParam<std::string> {
   protected:
     static void SetUpTestSuite() {
         gui::EnsureApplication();
-        grid::ResetSettings(grid::NumberSettings{});
+        numbers::ResetSettings(numbers::NumberSettings{});
     }
 };
 
