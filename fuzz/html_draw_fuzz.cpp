@@ -14,11 +14,6 @@
 #include "ui/markup/markup_layout_cache.h"
 #include "ui/markup/markup_paint.h"
 
-// The font configuration library and the font engine keep caches for the process's life.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:QFontEngineFT\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     gui::EnsureApplication();
