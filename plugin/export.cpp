@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "gridcontrol/find_interface.h"
 #include "platform/gui/application.h"
 #include "platform/gui/plain_message.h"
 #include "plugin/function1.h"
@@ -13,6 +14,8 @@ namespace {
 // The skin applicator is found by its class name when a window is created; it is known from the moment
 // the library is loaded.
 [[maybe_unused]] const bool kColorWrapperRegistered = (ui::RegisterColorWrapper(), true);
+// The find bar and the grid finder are there for forms that derive from them by name.
+[[maybe_unused]] const bool kFindFormsRegistered = (gridcontrol::RegisterFindForms(), true);
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int32_t CalcModuleRun(const char* name) {
