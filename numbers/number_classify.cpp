@@ -75,16 +75,19 @@ NumberClassification Decimal(const Part& whole, const Part& fraction, int curren
     return r;
 }
 
+// Decimals are counted up to this many; beyond it every limit fails anyway.
+constexpr unsigned long long kMaxShift = 100000;
+
 NumberClassification Exponent(const Part& whole, const Part& fraction, const Part& exponent) {
     NumberClassification r;
     if (exponent.digits == 0) return r;
     r.cls = NumberClass::Exponent;
     r.length = whole.digits + (fraction.digits > 0 ? fraction.digits + 1 : 0) + exponent.digits;
-    if (exponent.sign == '-') {
-        r.decimals = fraction.digits + exponent.digits;
-    } else {
-        r.decimals = std::max(0, fraction.digits - exponent.digits);
-    }
+    // The exponent's value moves the separator: 1,5E-3 is 0,0015 with four decimals, 1,25E1 is 12,5 with
+    // one. Counting the exponent's digits instead would let 1E-10 pass a two-decimal limit.
+    const long long shift = static_cast<long long>(std::min<unsigned long long>(exponent.value, kMaxShift));
+    const long long decimals = exponent.sign == '-' ? fraction.digits + shift : fraction.digits - shift;
+    r.decimals = static_cast<int>(std::clamp<long long>(decimals, 0, kMaxShift));
     return r;
 }
 
