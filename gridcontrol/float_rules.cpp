@@ -264,7 +264,11 @@ Reformatted ReformatValue(std::string_view trimmed, const FloatRules& rules,
 std::string DisplayText(long double value, const FloatRules& rules, const numbers::NumberSettings& s) {
     if (rules.Kind == deInteger) return numbers::FormatFloat("0", value, s);
     if (!std::isfinite(value) || std::fabs(value) >= 1e18L) return numbers::FloatToStrGeneral(value, s);
-    return numbers::FormatFloat(FixedPicture(std::min(rules.Digits, 18)), value, s);
+    // Without Digits an amount keeps the currency decimals and a float number all of its own: a display
+    // that rounded 12,5 to 13 would change the value on leaving.
+    if (rules.Digits < 0 && rules.Kind == deFloat) return numbers::FloatToStrGeneral(value, s);
+    const int decimals = rules.Digits < 0 ? s.CurrencyDecimals : std::min(rules.Digits, 18);
+    return numbers::FormatFloat(FixedPicture(decimals), value, s);
 }
 
 std::string InplaceDisplayText(long double value, const std::string& format, bool canEmpty,

@@ -110,8 +110,8 @@ Reformatted ReformatValue(std::string_view trimmed, const FloatRules& rules,
                           const numbers::NumberSettings& s);
 
 // The base display of a value: deInteger rounded, in plain digits; deFloat and deCurrency fixed-point with
-// Digits decimals (none for -1) and at most Precision significant digits (18 for none); a value with more
-// integer digits than that is shown in the exponent form.
+// Digits decimals. Without Digits (-1) deCurrency shows the currency decimals and deFloat the general
+// form. Integer digits are never dropped for a significant-digit limit; from 1E18 on the general form.
 std::string DisplayText(long double value, const FloatRules& rules, const numbers::NumberSettings& s);
 
 // The in-place display: the grid's edit format; empty format: the base display; a 0 in an edit that may be

@@ -230,7 +230,9 @@ TEST(ReformatValue, PerKind) {
 TEST(DisplayValue, BaseAndInPlace) {
     EXPECT_EQ(gridcontrol::DisplayText(12.375L, Rules(deCurrency, 2, 2), kSettings), "12,38");
     EXPECT_EQ(gridcontrol::DisplayText(10000000, Rules(deCurrency, 2, 2), kSettings), "10000000,00");
-    EXPECT_EQ(gridcontrol::DisplayText(7.5L, Rules(deFloat, -1, -1), kSettings), "8");
+    EXPECT_EQ(gridcontrol::DisplayText(7.5L, Rules(deFloat, -1, -1), kSettings), "7,5");
+    EXPECT_EQ(gridcontrol::DisplayText(12.5L, Rules(deCurrency, 0, -1), kSettings), "12,50");
+    EXPECT_EQ(gridcontrol::DisplayText(2.5L, Rules(deFloat, 2, 0), kSettings), "3");
     EXPECT_EQ(gridcontrol::DisplayText(-7.5L, Rules(deInteger, 0, -1), kSettings), "-8");
     const FloatRules amount = Rules(deCurrency, 2, 2);
     EXPECT_EQ(gridcontrol::InplaceDisplayText(0, "#######.00", true, amount, kSettings), "");

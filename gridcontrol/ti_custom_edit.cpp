@@ -1,0 +1,198 @@
+#include "gridcontrol/ti_custom_edit.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include "gridcontrol/edit_types.h"
+#include "gridcontrol/error_hint.h"
+#include "gridcontrol/message_window.h"
+#include "gridcontrol/pick_list_search.h"
+#include "gridcontrol/popup_activation.h"
+#include "platform/gui/window_message.h"
+
+namespace gridcontrol {
+
+TI_CustomEdit::TI_CustomEdit(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, [this] { TextChanged(); });
+}
+
+TI_CustomEdit::~TI_CustomEdit() {
+    if (error_hint::Owner() == this) error_hint::Hide();
+}
+
+void TI_CustomEdit::FillErrorText() {
+    // The module's string table has no texts for the family's codes: only OnGetErrorHint can give one.
+    errorText_.clear();
+    if (OnGetErrorHint) OnGetErrorHint(this, errorCode_, errorText_);
+}
+
+void TI_CustomEdit::DoShowError(TI_MessageWindow* hint) {
+    if (OnShowError) OnShowError(this, hint);
+}
+
+void TI_CustomEdit::CloseDropDown(bool accept, bool immediately) {
+    if (immediately) {
+        gui::WindowMessage request(kDropDownMessage, 0, accept ? 1 : 0);
+        event(&request);
+    } else {
+        gui::PostWindowMessage(this, kDropDownMessage, 0, accept ? 1 : 0);
+    }
+}
+
+void TI_CustomEdit::BeginChangeHold(bool fireOnRelease) {
+    ++holdCount_;
+    fireOnRelease_ = fireOnRelease;
+}
+
+void TI_CustomEdit::EndChangeHold() {
+    if (holdCount_ > 0) --holdCount_;
+    if (holdCount_ > 0 || !pendingChange_) return;
+    pendingChange_ = false;
+    if (fireOnRelease_) FireChange();
+}
+
+void TI_CustomEdit::ShowErrorHint() {
+    FillErrorText();
+    if (errorText_.trimmed().isEmpty()) return;
+    DoShowError(error_hint::Show(this, errorText_, ErrorHintDuration()));
+}
+
+void TI_CustomEdit::HideErrorHint() {
+    if (error_hint::Owner() == this) error_hint::Hide();
+}
+
+bool TI_CustomEdit::Exit() {
+    errorCode_ = 0;
+    stay_ = false;
+    Validate();
+    if (stay_) {
+        TakeFocusBack();
+        ShowErrorHint();
+        return false;
+    }
+    setCursorPosition(0);
+    deselect();
+    if (OnExit) OnExit(this);
+    ExitDone();
+    return true;
+}
+
+void TI_CustomEdit::Validate() {
+    if (int code = CheckText()) SetError(code, true);
+    if (OnKillFocus) OnKillFocus(this, stay_);
+}
+
+int TI_CustomEdit::CheckText() const {
+    return ValidateEditText(text(), isReadOnly(), canEmpty_);
+}
+
+void TI_CustomEdit::SetError(int code, bool stay) {
+    errorCode_ = code;
+    stay_ = stay_ || stay;
+}
+
+void TI_CustomEdit::TextChanged() {
+    if (holdCount_ > 0) {
+        pendingChange_ = true;
+        return;
+    }
+    FireChange();
+}
+
+void TI_CustomEdit::FireChange() {
+    if (OnChange) OnChange(this);
+}
+
+// Taken back once the focus change has settled. An edit that was hidden or parked meanwhile (the grid
+// parks its editor when the cell is left) never takes it: the keyboard would be lost to an invisible edit.
+void TI_CustomEdit::TakeFocusBack() {
+    QPointer<TI_CustomEdit> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->isVisible() && self->height() > 0 && self->x() > -1000) self->setFocus();
+    });
+}
+
+bool TI_CustomEdit::event(QEvent* e) {
+    switch (gui::WindowMessage::NumberOf(e)) {
+        case kHintMessage: {
+            auto* m = static_cast<gui::WindowMessage*>(e);
+            if (m->WParam() == 0) {
+                HideErrorHint();
+            } else {
+                errorCode_ = static_cast<int>(m->LParam());
+                ShowErrorHint();
+            }
+            return true;
+        }
+        case kDropDownMessage: {
+            auto* m = static_cast<gui::WindowMessage*>(e);
+            if (m->WParam() == 1) {
+                OpenDropDownRequest();
+            } else {
+                CloseDropDownRequest(m->LParam() != 0);
+            }
+            return true;
+        }
+        default:
+            return QLineEdit::event(e);
+    }
+}
+
+void TI_CustomEdit::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    if (!skipSelectAll_) selectAll();
+    skipSelectAll_ = false;
+}
+
+void TI_CustomEdit::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    if (e->reason() == Qt::ActiveWindowFocusReason && ActiveWindowIsPopup()) return;
+    try {
+        if (isVisible()) Exit();
+    } catch (...) {
+    }
+}
+
+// No error leaves a key handler: a text that cannot be converted stays as it is, and nothing is shown.
+void TI_CustomEdit::keyPressEvent(QKeyEvent* e) {
+    try {
+        HandleKey(e);
+    } catch (...) {
+        e->accept();
+    }
+}
+
+void TI_CustomEdit::HandleKey(QKeyEvent* e) {
+    gui::KeyInfo key = gui::TranslateKey(*e);
+    e->accept();
+    // A key the window system has no code for (a letter with an accent, say) still types its character.
+    const bool hadCode = key.key != 0;
+    KeyDown(key);
+    if (hadCode && key.key == 0) return;
+    const QString text = e->text();
+    if (text.isEmpty()) return QLineEdit::keyPressEvent(e);
+    QChar ch = text[0];
+    const QChar typed = ch;
+    KeyPress(ch);
+    if (ch.isNull()) return;
+    if (ch == typed) return QLineEdit::keyPressEvent(e);
+    TypeChar(ch);
+}
+
+void TI_CustomEdit::KeyDown(gui::KeyInfo&) {}
+
+void TI_CustomEdit::KeyPress(QChar& ch) {
+    if (ch.unicode() == 27) {
+        undo();
+        ch = QChar();
+    }
+}
+
+void TI_CustomEdit::TypeChar(QChar ch) {
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QLineEdit::keyPressEvent(&typed);
+}
+
+}  // namespace gridcontrol
