@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,9 @@ namespace grid {
 // Field names compare without regard to letter case (ASCII and the code page's accented letters).
 bool SameFieldName(std::string_view a, std::string_view b);
 }  // namespace grid
+
+// The message that hands a lookup cell over to an outside editor.
+inline constexpr int kLookupHandOverMessage = 0x81EA;
 
 enum TDataGridOption : uint8_t { dgoAppendRow = 1, dgoInsertRow = 2, dgoDeleteRow = 4 };
 
@@ -62,6 +66,25 @@ class TDataGrid : public T_StringGrid {
     // True for the kinds "a", "t", "-" and byte 0x81; false for a negative row.
     bool IsNonArticleRow(int row) const;
 
+    // Editing (data_grid_rows.cpp). A column can be entered when it is at least 16 pixels wide and either
+    // not read-only or the current row is a text-free kind ("-", "a", byte 0x81).
+    bool CanEnterColumn(int col) const;
+    // One empty row at the end, between BeforeInsert and AfterInsert; the options are the caller's to check.
+    void AppendDataRow();
+    // One empty row at `row`, the rows below moved down; only with dgoAppendRow and dgoInsertRow. With
+    // focus the grid takes the focus once the current event is done.
+    void InsertDataRow(int row, bool focus);
+    // Removes `row`, or empties its cells but the marker when the grid would drop below one data row or
+    // RowCountMin; only with dgoDeleteRow. An error is shown as a plain message, the grid out of update
+    // mode by then, and the grid left as far as it got.
+    void DeleteDataRow(int row, bool focus);
+
+    // The lookup editor's button (data_grid_lookup.cpp): without OnExternalDBGridEditor nothing happens;
+    // else the editor's text, the current cell and its bottom-left corner on the screen are kept, and the
+    // hand-over message is posted. The message calls OnExternalDBGridEditor with what was kept (errors
+    // swallowed); a column that is gone by then hands over an empty field name.
+    void ExternalEditorRequested(const std::string& editorText);
+
     // Update mode: no painting of data cells, no editor, no field names reported, until EndUpdate. It
     // does not nest: the first EndUpdate ends it.
     void BeginUpdate();
@@ -89,8 +112,10 @@ class TDataGrid : public T_StringGrid {
         OnBeforeSetcell;
     std::function<void(TDataGrid* sender, int col, int row, QWidget* comboEditor)>
         OnBeforeComboEditorSettings;
+    // The relay an outside lookup editor calls to report a chosen record: fires OnAppendRecord.
+    using AppendRecordRelay = std::function<void(int col, int row, void* dataSet)>;
     std::function<void(std::string& text, const std::string& fieldName, int col, int row, QPoint p,
-                       const std::function<void(const std::string&)>& appendRecord, void* dataSet)>
+                       const AppendRecordRelay& appendRecord, void* dataSet)>
         OnExternalDBGridEditor;
     std::function<void(TDataGrid* sender, int col, int row, const std::string& text, void* dataSet)>
         OnAppendRecord;
@@ -100,6 +125,7 @@ class TDataGrid : public T_StringGrid {
     std::function<void(TDataGrid* sender, const TDataGridColumns& columns)> OnChangeColumnsLayout;
 
   protected:
+    bool event(QEvent* event) override;
     void CountChanged(int oldCols, int oldRows) override;
     void ColumnMoved(int from, int to) override;
     void TopLeftChanged() override;
@@ -116,6 +142,8 @@ class TDataGrid : public T_StringGrid {
     void DrawColumnDragImage(QPainter& painter, int col, const QRect& rect) override;
     // Shows a failed save; a plain message box.
     virtual void ShowSaveError(const std::string& text);
+    // Shows a failed row deletion; a plain message box.
+    virtual void ShowRowError(const std::string& text);
 
   private:
     friend class TDataGridColumns;
@@ -127,6 +155,19 @@ class TDataGrid : public T_StringGrid {
     void LockCanvas();
     void UnlockCanvas();
     void EmptyRow(int row);
+    void CopyRow(int from, int to);
+    void RemoveRow(int row);
+    void EmptyDataCells(int row);
+    void PostSetFocus();
+    void HandOverLookup();
+
+    struct PendingLookup {
+        std::string text;
+        int col = 0;
+        int row = 0;
+        QPoint point;
+    };
+    std::optional<PendingLookup> pendingLookup_;  // one hand-over at a time
     bool ReadLines(core::Stream& stream);
     void WriteLines(core::Stream& stream);
     gui::Canvas& PaintCanvas(QPainter& painter);
