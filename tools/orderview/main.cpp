@@ -11,11 +11,13 @@
 
 #include "grid/data_grid.h"
 #include "grid/smart_data_grid_view.h"
+#include "gridcontrol/find_interface.h"
 #include "platform/core/stream.h"
 #include "platform/gui/application.h"
 #include "tools/orderview/key_script.h"
 #include "tools/orderview/order_display.h"
 #include "tools/orderview/order_input.h"
+#include "tools/orderview/order_window.h"
 
 namespace {
 
@@ -23,9 +25,10 @@ const char kUsage[] =
     "usage: orderview [--edit] [--keys KEYS] [--screenshot FILE.png] [--save-data FILE] [--size WxH]\n"
     "                 AREA_OR_DATA\n"
     "\n"
-    "Shows the order of AREA_OR_DATA in the module's own view: the two text panes, the splitters and the\n"
-    "order-line grid set up as the function window sets it (second lines on, the module's number settings,\n"
-    "the currency display of the order's parameters). AREA_OR_DATA is an exchange-area file (the input\n"
+    "Shows the order of AREA_OR_DATA in the module's own view, under a find bar bound to its lines: the two\n"
+    "text panes, the splitters and the order-line grid set up as the function window sets it (second lines\n"
+    "on, the module's number settings, the currency display of the order's parameters). AREA_OR_DATA is an "
+    "exchange-area file (the input\n"
     "calchost takes) or a raw order-line payload; compressed payloads are read too.\n"
     "\n"
     "  --edit              lift the view's read-only mode: cells can be edited, rows inserted and deleted\n"
@@ -33,6 +36,10 @@ const char kUsage[] =
     "  --screenshot FILE   save what the window shows, after the keys, as PNG\n"
     "  --save-data FILE    save the grid's lines (its SaveToStream output) after the keys\n"
     "  --size WxH          the window's size (default 900x420)\n"
+    "\n"
+    "The find bar: F3 takes the term box, Enter there searches every cell and second line of the lines,\n"
+    "Alt+Right and Alt+Left step the grid's cursor to the next and previous line found, Escape goes back\n"
+    "to the grid (or cancels a running search).\n"
     "\n"
     "Without a display orderview runs offscreen; it then ends after the keys, the screenshot and the save.\n"
     "With a display and neither --screenshot nor --save-data the window stays open until it is closed.\n"
@@ -130,22 +137,23 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("orderview");
     gui::EnsureApplication();
-    TFSmartDataGridView view;
-    view.resize(o.width, o.height);
+    orderview::OrderWindow window;
+    TFSmartDataGridView& view = window.View();
+    window.resize(o.width, o.height + gridcontrol::kFindBarHeight);
     if (!orderview::ShowOrder(view, orderview::ReadOrderInput(bytes), o.edit))
         std::cerr << "orderview: the grid could not read all of the lines; showing the rows it read\n";
-    view.show();
-    view.activateWindow();
+    window.show();
+    window.activateWindow();
     view.DataGridOrder->setFocus();
     QApplication::processEvents();
     orderview::SendKeys(keys, view.DataGridOrder);
     // Second lines settle their rows' heights over a paint or two.
     for (int i = 0; i < 3; ++i) {
-        view.grab();
+        window.grab();
         QApplication::processEvents();
     }
     int status = 0;
-    if (!o.screenshot.empty() && !view.grab().save(QString::fromStdString(o.screenshot))) {
+    if (!o.screenshot.empty() && !window.grab().save(QString::fromStdString(o.screenshot))) {
         std::cerr << "orderview: cannot write " << o.screenshot << "\n";
         status = 3;
     }
