@@ -48,10 +48,12 @@ T_CustomGrid::T_CustomGrid(QWidget* parent, PartOfDerived) : QAbstractScrollArea
     ApplyBorderStyle();
     ResetPositions();
     resize(ColCount() * DefaultColWidth(), RowCount() * DefaultRowHeight());
+    SetUpMouse();
 }
 
 T_CustomGrid::~T_CustomGrid() {
     destroying_ = true;
+    disconnect(focusWatch_);
     editor_.Detach();
 }
 
@@ -327,6 +329,7 @@ void T_CustomGrid::MoveCursor(bool second, int col, int row, bool moveAnchor, bo
 void T_CustomGrid::GoToCell(bool second, int col, int row, bool moveAnchor) {
     MoveCursor(second, col, row, moveAnchor, true);
     ShowEditor();
+    if (OnClick) OnClick(this);
 }
 
 void T_CustomGrid::SetCol(int value) {
@@ -425,7 +428,13 @@ void T_CustomGrid::OnVerticalAction(int action) {
             code = TScrollCode::Bottom;
             break;
         case QAbstractSlider::SliderMove:
-            if (!Options().Contains(goThumbTracking)) return;  // applied when the thumb is released
+            // A dragged thumb is followed only with goThumbTracking, else applied when it is released; any
+            // other move of the bar (its keys) is applied at once, so that bar and rows stay in step.
+            if (!bar->isSliderDown()) {
+                code = TScrollCode::ThumbPosition;
+                break;
+            }
+            if (!Options().Contains(goThumbTracking)) return;
             code = TScrollCode::ThumbTrack;
             break;
         default:
@@ -661,13 +670,6 @@ void T_CustomGrid::RowHeightsChanged() {
         PlaceEditor(editor_.Active(), editor_.OnSecond(), true, CellBounds(Col(), Row()));
 }
 
-bool T_CustomGrid::StartColumnDrag(int&, int&, const QPoint&) {
-    return false;
-}
-bool T_CustomGrid::StartRowDrag(int&, int&, const QPoint&) {
-    return false;
-}
-
 void T_CustomGrid::SetMode(TGridMode mode, int index, int position, int offset) {
     sizing_.Begin({mode, index, position, offset});
     viewport()->update();
@@ -715,18 +717,19 @@ void T_CustomGrid::Paint(QPainter& canvas, const QRect& dirty) {
 
 void T_CustomGrid::PaintOverlays(QPainter& canvas, const TGridMetrics& m) {
     const bool columns = sizing_.Mode() == TGridMode::ColSizing;
-    if (sizing_.Active())
-        gridcontrol::PaintSizingLine(canvas, columns, sizing_.Position(),
+    if (sizing_.Active()) {
+        const int pos = sizing_.Position();
+        gridcontrol::PaintSizingLine(canvas, columns,
+                                     columns && isRightToLeft() ? m.Horz.Extent - pos - 1 : pos,
                                      columns ? m.Vert.Extent : m.Horz.Extent);
-    if (!moving_.ShowsIndicator()) return;
-    const int target = moving_.Target();
-    if (moving_.Indicator() == gridcontrol::MoveKind::Column) {
-        gui::Rect r = CellBounds(target, 0);
-        gridcontrol::PaintMoveIndicator(canvas, true, ToQRect(r), moving_.Origin() < target);
-    } else {
-        gui::Rect r = RangeBounds(0, target, FixedCols() > 1 ? 1 : 0, target, false);
-        gridcontrol::PaintMoveIndicator(canvas, false, ToQRect(r), false);
     }
+    // The indicator goes over the drag image: a row's image is held at the pointer, which stands on the
+    // target row, and would hide the arrows.
+    PaintDragImage(canvas);
+    bool atEnd = false;
+    const QRect cell = IndicatorCell(atEnd);
+    gridcontrol::PaintMoveIndicator(canvas, moving_.Indicator() == gridcontrol::MoveKind::Column, cell,
+                                    atEnd);
 }
 
 void T_CustomGrid::paintEvent(QPaintEvent* event) {
@@ -762,6 +765,9 @@ void T_CustomGrid::showEvent(QShowEvent* event) {
 void T_CustomGrid::changeEvent(QEvent* event) {
     Guarded([&] {
         QAbstractScrollArea::changeEvent(event);
+        // Losing the active window is a cancel-mode request: whatever the mouse was doing ends without
+        // effect.
+        if (event->type() == QEvent::ActivationChange && !isActiveWindow()) CancelMode();
         if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::StyleChange) {
             SyncClientArea();
             InvalidateGrid();

@@ -7,6 +7,9 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
+#include <QImage>
+#include <QMetaObject>
+#include <QPoint>
 #include <QRect>
 #include <functional>
 #include <string>
@@ -21,7 +24,10 @@
 #include "gridcontrol/grid_types.h"
 #include "platform/gui/color.h"
 
+class QFocusEvent;
+class QMouseEvent;
 class QPainter;
+class QWheelEvent;
 
 class T_CustomGrid : public QAbstractScrollArea {
     Q_OBJECT
@@ -154,6 +160,14 @@ class T_CustomGrid : public QAbstractScrollArea {
     int MoveTarget() const { return moving_.Target(); }
     int MouseDownX() const { return mouseDownX_; }
 
+    // ---- moves by the mouse (custom_grid_mouse.cpp) ----
+    // Finishes a row or column move: accepted, it moves the row or column to the target the indicator
+    // shows; either way the drag image and the indicator go.
+    void EndMove(bool accept);
+    // Ends a move in progress without moving anything (Escape, loss of focus, the window deactivated);
+    // true when there was one.
+    bool CancelMove();
+
     bool CellWritesMuted() const { return cellWritesMuted_; }
     void SetCellWritesMuted(bool on) { cellWritesMuted_ = on; }
     void SetCanModify(bool on) { canModify_ = on; }
@@ -180,6 +194,8 @@ class T_CustomGrid : public QAbstractScrollArea {
     std::function<void(T_CustomGrid* sender)> OnTopLeftChanged;
     std::function<void(T_CustomGrid* sender, int oldRow, int newRow)> OnBeforeRowChange;
     std::function<void(T_CustomGrid* sender, int oldRow, int newRow)> OnAfterRowChange;
+    std::function<void(T_CustomGrid* sender)> OnClick;
+    std::function<void(T_CustomGrid* sender)> OnDblClick;
 
   protected:
     // Construction in two steps: every class of the family builds itself through this constructor of its
@@ -250,7 +266,42 @@ class T_CustomGrid : public QAbstractScrollArea {
     void changeEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
+    // Qt: the mouse, the wheel and the focus (custom_grid_mouse.cpp).
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
   private:
+    // ---- the mouse, the wheel and the focus (custom_grid_mouse.cpp) ----
+    void SetUpMouse();
+    void PressLeft(const QPoint& p, bool doubleClick);
+    bool PressOnSecondLine(const gridcontrol::CellCoord& cell, int y);
+    bool PressStartsMove(const gridcontrol::CellCoord& cell, const QPoint& p);
+    void PressInBody(const gridcontrol::CellCoord& cell, bool second);
+    void ReleaseLeft(const QPoint& p);
+    void BeginSizing(const gridcontrol::SizingHit& hit);
+    void TrackSizing(const QPoint& p);
+    void EndSizing(const QPoint& p);
+    QRect SizingLineRect() const;
+    void ShowSizingCursor(const QPoint& p);
+    void BeginMove(gridcontrol::MoveKind kind, int index, const QPoint& p);
+    void TrackMove(const QPoint& p);
+    QRect MoveOverlayRect() const;
+    // The cell the move indicator points at, and whether it points at its far edge; empty when none.
+    QRect IndicatorCell(bool& atEnd) const;
+    void PaintDragImage(QPainter& canvas) const;
+    // A cancel-mode request (the window deactivated): a move or a sizing in progress ends without effect.
+    void CancelMode();
+    void TurnWheel(int delta);
+    void WheelStep(bool down);
+    void FocusMoved(QWidget* from, QWidget* to);
+    void RepaintSelection();
+    int AlongAxis(const QPoint& p, bool columns) const;
+
     void OnVerticalAction(int action);
     void OnVerticalReleased();
     void ApplyResize(int cols, int rows);
@@ -276,6 +327,12 @@ class T_CustomGrid : public QAbstractScrollArea {
     gridcontrol::Moving moving_;
     gridcontrol::EditorHost editor_;
     int mouseDownX_ = 0;
+    bool pressOnSecond_ = false;
+    int wheelRest_ = 0;   // wheel turn not yet worth a whole step
+    QImage dragImage_;    // the moved row or column, while a move is in progress
+    QPoint dragHotSpot_;  // the pointer's place inside the drag image
+    QPoint dragPoint_;    // the pointer, in client coordinates
+    QMetaObject::Connection focusWatch_;
 
     bool readOnlyMode_ = false;
     bool allowLayoutChanges_ = false;  // nothing in the system sets it

@@ -1,6 +1,9 @@
 #pragma once
 // The state of a row or column move: what is moved, from where, to where, and which indicator shows the
-// target. The grid control owns one and paints the indicator from it.
+// target; and the target the pointer points at while the move goes on. Plain C++ over the geometry: the
+// grid control owns one Moving, paints the indicator from it and applies the scrolls the target asks for.
+#include "gridcontrol/geometry.h"
+
 namespace gridcontrol {
 
 // Kind of a row or column move in progress, and of the move indicator.
@@ -23,7 +26,16 @@ class Moving {
         indicator_ = indicator;
     }
     void Begin(MoveKind kind, int origin) { Set(kind, origin, origin, kind); }
-    void SetTarget(int target) { target_ = target; }
+    // A target of -1 removes the indicator.
+    void SetTarget(int target) {
+        target_ = target;
+        indicator_ = target >= 0 ? kind_ : MoveKind::None;
+    }
+    // The move is applied when it ends accepted, its indicator stood for a target of its own kind and that
+    // target is another place than the origin.
+    bool WouldMove() const {
+        return kind_ != MoveKind::None && indicator_ == kind_ && target_ >= 0 && target_ != origin_;
+    }
     void End() { Set(MoveKind::None, -1, -1, MoveKind::None); }
 
   private:
@@ -32,5 +44,20 @@ class Moving {
     int origin_ = -1;
     int target_ = -1;
 };
+
+// Where a moved row or column would go for the pointer, and whether the grid first scrolls one cell back
+// (-1) or forward (+1) to bring more cells under it.
+struct MoveStep {
+    int Target = -1;
+    int Scroll = 0;
+};
+
+// How far outside the control, across the moved axis, the pointer may go and still aim at a target.
+inline constexpr int kMoveBand = 11;
+
+// The target of a row move (rows true) or column move for the pointer at (x, y) in client coordinates.
+// `previous` is the target of the last step; `barExtent` is the thickness of a scroll bar, which the edge
+// zone at the end of the laid-out cells takes off.
+MoveStep MoveTargetAt(const Geometry& geo, bool rows, int x, int y, int previous, int barExtent);
 
 }  // namespace gridcontrol

@@ -38,6 +38,14 @@ SizingHit HitTestSizingLines(const Geometry& geo, int x, int y) {
     return {};
 }
 
+bool ColumnResizeAccepted(const AxisLayout& cols, int index, bool movedRight) {
+    const int after = cols.Count() - 1 - index;
+    if (!movedRight || after <= 0) return true;
+    int64_t sum = 0;
+    for (int i = index + 1; i < cols.Count(); ++i) sum += cols.Get(i);
+    return MulDiv(sum, 1, after) >= kMinFitWidth;
+}
+
 int Sizing::NewSize(const Geometry& geo) const {
     const AxisLayout& axis = hit_.Mode == TGridMode::ColSizing ? geo.Cols() : geo.Rows();
     return std::max(0, hit_.Position - axis.Start(hit_.Index));

@@ -19,6 +19,13 @@ struct SizingHit {
 // goRowSizing) lies within a zone of at least 7 pixels around it; x is in client coordinates.
 SizingHit HitTestSizingLines(const Geometry& geo, int x, int y);
 
+// Whether a column resize by the user is applied. A line dragged to the right is refused when the columns
+// after the sized one are narrow already (their mean width, rounded, hidden ones counted as -1, below 15):
+// the fit that follows could only squeeze them further. With no column after the sized one (the last
+// column, or the one cut by the client edge) there is nothing to squeeze, so the resize is applied and the
+// fit takes up the difference.
+bool ColumnResizeAccepted(const AxisLayout& cols, int index, bool movedRight);
+
 class Sizing {
   public:
     TGridMode Mode() const { return hit_.Mode; }
