@@ -5,6 +5,7 @@
 
 #include "plugin/payload_compression.h"
 #include "tools/orderview/key_script.h"
+#include "tools/orderview/mouse_script.h"
 #include "tools/orderview/order_input.h"
 
 namespace {
@@ -59,3 +60,22 @@ TEST(OrderInput, AreaWithItsCurrencyParameters) {
 }
 
 }  // namespace
+
+TEST(MouseScript, StepsOnCells) {
+    using orderview::MouseStep;
+    const std::vector<MouseStep> steps =
+        orderview::ParseMouseScript("press:0,2  move:0,6+3,-4\nrelease:1,6 click:2,3 dblclick:2,3 wheel:-3");
+    const std::vector<MouseStep> expected = {
+        {MouseStep::Press, 0, 2, {}, 0},       {MouseStep::Move, 0, 6, {3, -4}, 0},
+        {MouseStep::Release, 1, 6, {}, 0},     {MouseStep::Click, 2, 3, {}, 0},
+        {MouseStep::DoubleClick, 2, 3, {}, 0}, {MouseStep::Wheel, 0, 0, {}, -3},
+    };
+    EXPECT_EQ(steps, expected);
+    EXPECT_TRUE(orderview::ParseMouseScript(" ").empty());
+}
+
+TEST(MouseScript, WordsThatAreNoStepsAreRefused) {
+    for (const char* bad :
+         {"drag:1,2", "press", "press:1", "press:a,b", "move:1,2+3", "wheel:", "wheel:x", "Press:1,2"})
+        EXPECT_THROW(orderview::ParseMouseScript(bad), std::invalid_argument) << bad;
+}

@@ -20,6 +20,7 @@
 #include "platform/gui/application.h"
 #include "plugin/function1.h"
 #include "tests/support/temp_dir.h"
+#include "tools/orderview/mouse_script.h"
 #include "tools/orderview/order_display.h"
 #include "tools/orderview/order_input.h"
 #include "ui/skin/color_wrapper.h"
@@ -35,7 +36,8 @@ std::vector<std::string> Cases() {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(kDataDir)) {
         const std::string ext = entry.path().extension().string();
-        if (ext == ".lines" || ext == ".skm") names.push_back(entry.path().filename().string());
+        if (ext == ".lines" || ext == ".skm" || ext == ".mouse")
+            names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -59,14 +61,26 @@ QImage Settled(QWidget& window, bool show = true) {
     return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-QImage RenderOrder(const fs::path& input) {
+// The order of a .lines file in the view; a mouse script, when given, is done on its grid once it shows.
+QImage RenderOrder(const fs::path& input, const std::string& mouse = {}) {
     TFSmartDataGridView view;
     view.resize(640, 330);
     view.RTOP->setPlainText(QStringLiteral("Angebot A2026-0117, siehe www.example.com"));
     view.RBOTTOM->setPlainText(QStringLiteral("Zahlbar innert 30 Tagen netto."));
     orderview::ShowOrder(view, orderview::ReadOrderInput(ReadAll(input)), false);
     view.DataGridOrder->setFocus();
+    if (mouse.empty()) return Settled(view);
+    Settled(view);
+    orderview::SendMouse(orderview::ParseMouseScript(mouse), *view.DataGridOrder);
     return Settled(view);
+}
+
+// A mouse case (.mouse): the name of a .lines file beside it, then the mouse script done on its grid.
+QImage RenderMouseCase(const fs::path& input) {
+    const std::string text = ReadAll(input);
+    const size_t blank = text.find(' ');
+    return RenderOrder(kDataDir / text.substr(0, blank),
+                       blank == std::string::npos ? "" : text.substr(blank + 1));
 }
 
 QImage RenderSkinnedFunctionWindow(const fs::path& skin) {
@@ -98,8 +112,9 @@ TEST_P(Render, MatchesTheExpectedPicture) {
     const fs::path input = kDataDir / GetParam();
     const fs::path expectedPath = fs::path(input).replace_extension(".png");
     const fs::path actualPath = fs::path(input).replace_extension(".actual.png");
-    const QImage actual =
-        input.extension() == ".skm" ? RenderSkinnedFunctionWindow(input) : RenderOrder(input);
+    const QImage actual = input.extension() == ".skm"     ? RenderSkinnedFunctionWindow(input)
+                          : input.extension() == ".mouse" ? RenderMouseCase(input)
+                                                          : RenderOrder(input);
     if (std::getenv("VORLUX_UPDATE_RENDER")) {
         ASSERT_TRUE(actual.save(QString::fromStdString(expectedPath.string())));
         return;

@@ -15,6 +15,7 @@
 #include "platform/core/stream.h"
 #include "platform/gui/application.h"
 #include "tools/orderview/key_script.h"
+#include "tools/orderview/mouse_script.h"
 #include "tools/orderview/order_display.h"
 #include "tools/orderview/order_input.h"
 #include "tools/orderview/order_window.h"
@@ -22,8 +23,8 @@
 namespace {
 
 const char kUsage[] =
-    "usage: orderview [--edit] [--keys KEYS] [--screenshot FILE.png] [--save-data FILE] [--size WxH]\n"
-    "                 AREA_OR_DATA\n"
+    "usage: orderview [--edit] [--keys KEYS] [--mouse STEPS] [--screenshot FILE.png] [--save-data FILE]\n"
+    "                 [--size WxH] AREA_OR_DATA\n"
     "\n"
     "Shows the order of AREA_OR_DATA in the module's own view, under a find bar bound to its lines: the two\n"
     "text panes, the splitters and the order-line grid set up as the function window sets it (second lines\n"
@@ -33,6 +34,7 @@ const char kUsage[] =
     "\n"
     "  --edit              lift the view's read-only mode: cells can be edited, rows inserted and deleted\n"
     "  --keys KEYS         type the key script KEYS into the grid after loading (syntax below)\n"
+    "  --mouse STEPS       then do the mouse script STEPS on the grid (syntax below)\n"
     "  --screenshot FILE   save what the window shows, after the keys, as PNG\n"
     "  --save-data FILE    save the grid's lines (its SaveToStream output) after the keys\n"
     "  --size WxH          the window's size (default 900x420)\n"
@@ -48,7 +50,7 @@ const char kUsage[] =
 
 struct Options {
     bool edit = false;
-    std::string keys, screenshot, saveData, input;
+    std::string keys, mouse, screenshot, saveData, input;
     int width = 900, height = 420;
 };
 
@@ -70,12 +72,14 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         };
         std::string size;
         if (a == "--help" || a == "-h") {
-            std::cout << kUsage << orderview::kKeyScriptHelp;
+            std::cout << kUsage << orderview::kKeyScriptHelp << orderview::kMouseScriptHelp;
             std::exit(0);
         } else if (a == "--edit") {
             o.edit = true;
         } else if (a == "--keys") {
             if (!value(o.keys)) return false;
+        } else if (a == "--mouse") {
+            if (!value(o.mouse)) return false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
         } else if (a == "--save-data") {
@@ -116,14 +120,21 @@ bool SaveLines(TDataGrid& grid, const std::string& path) {
 int main(int argc, char** argv) {
     Options o;
     if (!ParseArgs(argc, argv, o)) {
-        std::cerr << kUsage << orderview::kKeyScriptHelp;
+        std::cerr << kUsage << orderview::kKeyScriptHelp << orderview::kMouseScriptHelp;
         return 2;
     }
     std::vector<orderview::KeyStroke> keys;
+    std::vector<orderview::MouseStep> mouse;
     try {
         keys = orderview::ParseKeyScript(o.keys);
     } catch (const std::invalid_argument& e) {
         std::cerr << "orderview: --keys: " << e.what() << "\n";
+        return 2;
+    }
+    try {
+        mouse = orderview::ParseMouseScript(o.mouse);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "orderview: --mouse: " << e.what() << "\n";
         return 2;
     }
     const bool headless = !getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY");
@@ -147,6 +158,7 @@ int main(int argc, char** argv) {
     view.DataGridOrder->setFocus();
     QApplication::processEvents();
     orderview::SendKeys(keys, view.DataGridOrder);
+    orderview::SendMouse(mouse, *view.DataGridOrder);
     // Second lines settle their rows' heights over a paint or two.
     for (int i = 0; i < 3; ++i) {
         window.grab();
