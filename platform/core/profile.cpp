@@ -102,16 +102,30 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Overwrites the file in place; used only where no sibling file can be made.
+// Overwrites the file in place, keeping everything that makes it this file (owner, mode, its other names).
+// The room for the new bytes is taken first, so that a full disk or a file size limit refuses the write
+// before the old content is touched.
 bool WriteInPlace(const std::string& path, std::string_view bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes);
+    const off_t size = static_cast<off_t>(bytes.size());
+    bool ok = size == 0 || ::posix_fallocate(fd, 0, size) == 0;
+    ok = ok && WriteAll(fd, bytes) && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
     return ::close(fd) == 0 && ok;
 }
 
+// Gives a new file the mode a plain creation would give it.
+mode_t CreationMode() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 // Replaces the whole file through a sibling temporary file, so that a failing write (a full disk) leaves
-// the old file intact. A file the user may not write is refused, though renaming over it would work.
+// the old file intact; the new file gets the old one's owner, group and mode. A file that is more than one
+// name (a hard link), or whose owner we cannot give the new file, is written in place instead: replacing
+// it would split it from its other names or hand it to us. A file the user may not write is refused,
+// though renaming over it would work.
 bool ReplaceFile(const std::string& fileName, std::string_view bytes) {
     std::string path = fileName;
     char resolved[PATH_MAX];
@@ -119,16 +133,17 @@ bool ReplaceFile(const std::string& fileName, std::string_view bytes) {
     struct stat st {};
     bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && (!S_ISREG(st.st_mode) || ::access(path.c_str(), W_OK) != 0)) return false;
+    if (exists && st.st_nlink > 1) return WriteInPlace(path, bytes);
 
     std::string temp = path + ".XXXXXX";
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return exists && WriteInPlace(path, bytes);  // a read-only directory with a writable file
-    mode_t mode = exists ? (st.st_mode & 07777) : 0;
-    if (!exists) {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+    if (exists && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return WriteInPlace(path, bytes);
     }
+    const mode_t mode = exists ? (st.st_mode & 07777) : CreationMode();
     bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;

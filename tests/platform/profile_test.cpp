@@ -1,8 +1,11 @@
 #include "platform/core/profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "tests/support/temp_dir.h"
@@ -181,6 +184,99 @@ TEST(IniFile, KeepsTheFilesPermissions) {
     struct stat st {};
     ASSERT_EQ(stat(dir.File("p.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+namespace {
+
+struct stat StatOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+// Limits the size of files this process writes, as a full disk would: a write past it fails (EFBIG)
+// instead of ending the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+  private:
+    rlimit old_{};
+    sighandler_t oldHandler_;
+};
+
+}  // namespace
+
+// A host's shared profile file, written by a program run as root (the tests run as root): it stays the
+// host user's file, with its mode, all its names and the file a link points to.
+TEST(IniFile, KeepsOwnerGroupModeLinksAndSymlinks) {
+    TempDir dir;
+    dir.Write("host.ini", "[A]\nK=1\n");
+    ASSERT_EQ(chown(dir.File("host.ini").c_str(), 1234, 5678), 0);
+    ASSERT_EQ(chmod(dir.File("host.ini").c_str(), 0664), 0);
+    std::filesystem::create_hard_link(dir.File("host.ini"), dir.File("other-name.ini"));
+    std::filesystem::create_symlink(dir.File("host.ini"), dir.File("link.ini"));
+    const struct stat before = StatOf(dir.File("host.ini"));
+    for (const char* name : {"host.ini", "other-name.ini", "link.ini"}) {
+        SCOPED_TRACE(name);
+        IniFile(dir.File(name)).WriteString("A", name, "x");
+        const struct stat after = StatOf(dir.File("host.ini"));
+        EXPECT_EQ(after.st_uid, 1234u);
+        EXPECT_EQ(after.st_gid, 5678u);
+        EXPECT_EQ(after.st_mode & 07777, 0664u);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "still one file under both names";
+        EXPECT_EQ(after.st_nlink, 2u);
+        EXPECT_EQ(dir.Read("other-name.ini"), dir.Read("host.ini"));
+        EXPECT_NE(dir.Read("host.ini").find(std::string(name) + "=x"), std::string::npos);
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.ini")));
+    }
+}
+
+TEST(IniFile, KeepsTheOwnerOfAFileWithOneName) {
+    TempDir dir;
+    dir.Write("host.ini", "[A]\nK=1\n");
+    ASSERT_EQ(chown(dir.File("host.ini").c_str(), 1234, 5678), 0);
+    ASSERT_EQ(chmod(dir.File("host.ini").c_str(), 0640), 0);
+    IniFile(dir.File("host.ini")).WriteString("A", "K", "2");
+    const struct stat after = StatOf(dir.File("host.ini"));
+    EXPECT_EQ(after.st_uid, 1234u);
+    EXPECT_EQ(after.st_gid, 5678u);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(dir.Read("host.ini"), "[A]\nK=2\n");
+}
+
+// A write that fails half-way (here: past a file size limit, as on a full disk) leaves the old content
+// whole, whether the file is replaced or, having two names, written in place.
+TEST(IniFile, AFailedWriteLeavesTheOldContentWhole) {
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "two names" : "one name");
+        TempDir dir;
+        const std::string old = "[A]\nK=1\n";
+        dir.Write("host.ini", old);
+        if (linked) std::filesystem::create_hard_link(dir.File("host.ini"), dir.File("other-name.ini"));
+        {
+            FileSizeLimit limit(64);
+            EXPECT_THROW(IniFile(dir.File("host.ini")).WriteString("A", "K", std::string(200, 'v')),
+                         core::EIniFileException);
+        }
+        EXPECT_EQ(dir.Read("host.ini"), old);
+        if (linked) {
+            EXPECT_EQ(dir.Read("other-name.ini"), old);
+        }
+        int files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++files;
+        EXPECT_EQ(files, linked ? 2 : 1) << "no temporary file stays behind";
+    }
 }
 
 TEST(IniFile, AFailedWriteThrowsWithTheFileName) {

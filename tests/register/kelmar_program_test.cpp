@@ -1,5 +1,7 @@
 // The program as the user runs it: a copy of Kelmar in a directory of its own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -71,4 +73,27 @@ TEST_F(KelmarInDir, AFailedWriteIsReportedAndEndsWithAnError) {
               std::string::npos)
         << result.err;
     EXPECT_EQ(dir.Read("USERCALCMODULE.INI"), "[GLOBAL]\r\nCaption=Kalkulation\r\nWidth=90\r\n");
+}
+
+// An administrator registers the module for a host whose files belong to the host's user: run as root,
+// Kelmar leaves the shared file that user's, with its mode and its second name in the host's setup.
+TEST_F(KelmarInDir, RunAsRootTheHostsFilesStayTheHostUsers) {
+    dir.Write("USERCALCMODULE.INI", "[OTHER]\r\nDLL=x\r\n");
+    const std::string common = dir.File("USERCALCMODULE.INI");
+    ASSERT_EQ(chown(common.c_str(), 1234, 5678), 0);
+    ASSERT_EQ(chmod(common.c_str(), 0660), 0);
+    fs::create_directory(dir.File("setup"));
+    fs::create_hard_link(common, dir.File("setup/USERCALCMODULE.INI"));
+    ASSERT_EQ(geteuid(), 0u) << "the tests run as root";
+
+    auto result = RunProgram(Kelmar(), {"INSTALL"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    struct stat st {};
+    ASSERT_EQ(stat(common.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 5678u);
+    EXPECT_EQ(st.st_mode & 07777, 0660u);
+    EXPECT_EQ(st.st_nlink, 2u);
+    EXPECT_EQ(dir.Read("setup/USERCALCMODULE.INI"),
+              "[OTHER]\r\nDLL=x\r\n[GLOBAL]\r\nCaption=Kalkulation\r\nWidth=90\r\n");
 }
