@@ -4,7 +4,10 @@
 
 #include <QTimer>
 #include <functional>
+#include <memory>
+#include <optional>
 
+#include "platform/gui/monitors.h"
 #include "platform/gui/shell.h"
 #include "platform/gui/text.h"
 #include "tests/ui/ui_test_support.h"
@@ -243,3 +246,48 @@ TEST_F(MessageBox, TabUpAndDownMoveTheFocusBetweenTheButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+// One monitor 400 pixels high: the box may grow to 280 pixels.
+class LowMonitor : public gui::Desktop {
+  public:
+    int MonitorCount() const override { return 1; }
+    gui::Rect MonitorBounds(int) const override { return gui::Rect::FromSize(0, 0, 800, 400); }
+    gui::Rect WorkArea() const override { return gui::Rect::FromSize(0, 0, 800, 400); }
+    int MonitorFromRect(const gui::Rect&) const override { return 0; }
+    std::optional<gui::Rect> ActiveWindowBounds() const override { return std::nullopt; }
+};
+
+}  // namespace
+
+// A message long enough to reach the height cap: the button panel stays on top of the message, so that a
+// click where the user sees "Schließen" reaches the button and closes the box.
+TEST_F(MessageBox, AtTheHeightCapTheButtonsStayClickable) {
+    gui::SetDesktop(std::make_unique<LowMonitor>());
+    QString text;
+    for (int i = 0; i < 21 * 9; ++i) text += QStringLiteral("Wortlaut%1 ").arg(i % 10);
+    int lines = 0, height = 0;
+    std::string hitName = "nothing";
+    bool closedByClick = false;
+    Driver driver([&](TFKT_BOX* box) {
+        lines = box->MessageLabel->height() / gui::CellMetricsOf(gui::Font{}).Height();
+        height = box->height();
+        const QPoint centre = box->FB_BREAK2->mapTo(box, box->FB_BREAK2->rect().center());
+        // Where the user clicks, the window system delivers to the topmost control under the pointer.
+        QWidget* hit = box->childAt(centre);
+        if (hit) {
+            hitName = hit->objectName().toStdString();
+            const QPoint local = hit->mapFrom(box, centre);
+            uitest::Mouse(hit, QEvent::MouseButtonPress, local);
+            uitest::Mouse(hit, QEvent::MouseButtonRelease, local);
+        }
+        closedByClick = !box->isVisible() && box->result() == gui::mrCancel;
+    });
+    ui::ShowHtmlMessage(gui::FromQString(text));
+    gui::SetDesktop(nullptr);
+    EXPECT_GE(lines, 21) << "the message wraps to at least 21 lines";
+    EXPECT_EQ(height, 280) << "the box stands at its height cap";
+    EXPECT_EQ(hitName, "FB_BREAK2") << "the control under the button's centre";
+    EXPECT_TRUE(closedByClick);
+}

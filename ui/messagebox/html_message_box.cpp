@@ -190,6 +190,11 @@ void TFKT_BOX::FormCreate() {
     HelpLabel->SetAutoSizing(true);
     HelpLabel->move(0, 0);
     HelpLabel->SetAlign(gui::alTop);
+    // A message taller than the box may grow runs under the bottom panels: they stay on top of it, so that
+    // their buttons can always be clicked.
+    FP_help->raise();
+    Pquestion->raise();
+    Pmsg->raise();
     MessageLabel->OnLinkOpened = [this](QObject*) { LinkOpenedHandler(); };
     HelpLabel->OnLinkOpened = [this](QObject*) { LinkOpenedHandler(); };
 
