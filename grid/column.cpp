@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grid/data_grid.h"
+#include "platform/core/scope_exit.h"
 
 // ---- TColumnTitle ----------------------------------------------------------------------------------
 
@@ -116,37 +117,32 @@ void TColumn::Reset() {
 void TColumn::Assign(const TColumn& source) {
     if (&source == this) return;
     collection_.BeginUpdate();
-    try {
-        Reset();
-        SetWidth(20);
-        alignment_ = source.alignment_;
-        color_ = source.color_;
-        font_ = source.font_;
-        readOnly_ = source.readOnly_;
-        title_.Assign(source.title_);
-        DropDownRows = source.DropDownRows;
-        ButtonStyle = source.ButtonStyle;
-        PickList = source.PickList;
-        PopupMenu = source.PopupMenu;
-        SetWidth(source.Width());
-        fieldName_ = source.fieldName_;
-        numericDigits_ = source.numericDigits_;
-        numericKind_ = source.numericKind_;
-        numericPrecision_ = source.numericPrecision_;
-        ButtonExists = source.ButtonExists;
-        CheckField = source.CheckField;
-        Intern = source.Intern;
-        Streaming = source.Streaming;
-        LimitToList = source.LimitToList;
-        editMask_ = source.editMask_;
-        MaxLength = source.MaxLength;
-        format_ = source.format_;
-        displayMask_ = source.displayMask_;
-    } catch (...) {
-        collection_.EndUpdate();
-        throw;
-    }
-    collection_.EndUpdate();
+    const core::ScopeExit endUpdate([this] { collection_.EndUpdate(); });
+    Reset();
+    SetWidth(20);
+    alignment_ = source.alignment_;
+    color_ = source.color_;
+    font_ = source.font_;
+    readOnly_ = source.readOnly_;
+    title_.Assign(source.title_);
+    DropDownRows = source.DropDownRows;
+    ButtonStyle = source.ButtonStyle;
+    PickList = source.PickList;
+    PopupMenu = source.PopupMenu;
+    SetWidth(source.Width());
+    fieldName_ = source.fieldName_;
+    numericDigits_ = source.numericDigits_;
+    numericKind_ = source.numericKind_;
+    numericPrecision_ = source.numericPrecision_;
+    ButtonExists = source.ButtonExists;
+    CheckField = source.CheckField;
+    Intern = source.Intern;
+    Streaming = source.Streaming;
+    LimitToList = source.LimitToList;
+    editMask_ = source.editMask_;
+    MaxLength = source.MaxLength;
+    format_ = source.format_;
+    displayMask_ = source.displayMask_;
 }
 
 // ---- TDataGridColumns ------------------------------------------------------------------------------
@@ -197,15 +193,10 @@ void TDataGridColumns::Move(int from, int to) {
 void TDataGridColumns::Assign(const TDataGridColumns& source) {
     if (&source == this) return;
     BeginUpdate();
-    try {
-        while (Count() > source.Count()) Delete(Count() - 1);
-        while (Count() < source.Count()) Add();
-        for (int i = 0; i < Count(); ++i) (*this)[i].Assign(source[i]);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const core::ScopeExit endUpdate([this] { EndUpdate(); });
+    while (Count() > source.Count()) Delete(Count() - 1);
+    while (Count() < source.Count()) Add();
+    for (int i = 0; i < Count(); ++i) (*this)[i].Assign(source[i]);
 }
 
 void TDataGridColumns::EndUpdate() {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "grid/grid_stream.h"
 #include "numbers/number_settings.h"
+#include "platform/core/scope_exit.h"
 #include "platform/gui/library_class.h"
 #include "platform/gui/plain_message.h"
 
@@ -97,25 +99,15 @@ void TDataGrid::SyncColumnsToCount() {
 void TDataGrid::ColumnAdded() {
     if (columnSyncGuard_ != 0) return;
     ++columnSyncGuard_;
-    try {
-        SetColCount(columns_->Count());
-    } catch (...) {
-        --columnSyncGuard_;
-        throw;
-    }
-    --columnSyncGuard_;
+    const core::ScopeExit release([this] { --columnSyncGuard_; });
+    SetColCount(columns_->Count());
 }
 
 void TDataGrid::ColumnRemoved() {
     if (columnSyncGuard_ != 0) return;
     ++columnSyncGuard_;
-    try {
-        SetColCount(ColCount() - 1);
-    } catch (...) {
-        --columnSyncGuard_;
-        throw;
-    }
-    --columnSyncGuard_;
+    const core::ScopeExit release([this] { --columnSyncGuard_; });
+    SetColCount(ColCount() - 1);
 }
 
 void TDataGrid::CountChanged(int oldCols, int oldRows) {
@@ -191,6 +183,17 @@ void TDataGrid::UnlockCanvas() {
     if (canvasLocks_ > 0 && --canvasLocks_ == 0) setUpdatesEnabled(true);
 }
 
+class TDataGrid::CanvasLock {
+  public:
+    explicit CanvasLock(TDataGrid& grid) : grid_(grid) { grid_.LockCanvas(); }
+    ~CanvasLock() { grid_.UnlockCanvas(); }
+    CanvasLock(const CanvasLock&) = delete;
+    CanvasLock& operator=(const CanvasLock&) = delete;
+
+  private:
+    TDataGrid& grid_;
+};
+
 void TDataGrid::BeginUpdate() {
     LockCanvas();
     SetConstructed(false);
@@ -214,16 +217,17 @@ void TDataGrid::EndUpdate(bool resetPosition) {
 // ---- stream ----------------------------------------------------------------------------------------
 
 bool TDataGrid::SaveToStream(core::Stream& stream) {
-    bool ok = true;
-    BeginUpdate();
+    const grid::UpdateMode update(*this);
     try {
         WriteLines(stream);
+        return true;
+    } catch (const std::bad_alloc&) {
+        // Exhausted memory is not a fault of the lines: the caller must not go on with half of them.
+        throw;
     } catch (const std::exception& e) {
-        ok = false;
         ShowSaveError(std::string("TDataGrid.SaveToStream ") + e.what());
+        return false;
     }
-    EndUpdate(false);
-    return ok;
 }
 
 void TDataGrid::WriteLines(core::Stream& stream) {
@@ -312,23 +316,41 @@ bool TDataGrid::LoadFromStream(core::Stream& stream) {
     SetConstructed(false);
     HideEditor();
     ForgetEditCell();
-    LockCanvas();
-    BookMarks.clear();
     bool ok = true;
-    try {
-        ok = ReadLines(stream);
-    } catch (...) {
-        ok = false;
+    {
+        const core::ScopeExit constructed([this] { SetConstructed(true); });
+        {
+            const CanvasLock lock(*this);
+            BookMarks.clear();
+            try {
+                ok = ReadLines(stream);
+            } catch (const std::bad_alloc&) {
+                // Exhausted memory is not a damaged payload: the rows read so far are not the order, and
+                // the caller must not go on with them. They are dropped, so that the memory they took is
+                // there again for telling the user.
+                DropRowsAfterFailedLoad();
+                throw;
+            } catch (...) {
+                ok = false;
+            }
+        }
+        try {
+            MoveCursor(false, 1, 1, true, false);
+        } catch (...) {
+            ok = false;
+        }
     }
-    UnlockCanvas();
-    try {
-        MoveCursor(false, 1, 1, true, false);
-    } catch (...) {
-        ok = false;
-    }
-    SetConstructed(true);
     FireUserHeigth();
     return ok;
+}
+
+void TDataGrid::DropRowsAfterFailedLoad() noexcept {
+    try {
+        SetRowCount(FixedRows() + 1);
+        EmptyRow(FixedRows());
+    } catch (...) {
+        // What could not be dropped stays; the load's own error is the one to tell.
+    }
 }
 
 bool TDataGrid::ReadLines(core::Stream& stream) {

@@ -13,6 +13,7 @@
 #include "grid/column.h"
 #include "grid/grid_painter.h"
 #include "gridcontrol/string_grid.h"
+#include "platform/core/scope_exit.h"
 #include "platform/core/stream.h"
 
 namespace grid {
@@ -154,7 +155,10 @@ class TDataGrid : public T_StringGrid {
     std::string FieldNameOf(int col) const;
     void LockCanvas();
     void UnlockCanvas();
+    // The canvas lock for the life of a scope.
+    class CanvasLock;
     void EmptyRow(int row);
+    void DropRowsAfterFailedLoad() noexcept;
     void CopyRow(int from, int to);
     void RemoveRow(int row);
     void EmptyDataCells(int row);
@@ -190,3 +194,28 @@ class TDataGrid : public T_StringGrid {
     int canvasLocks_ = 0;
     std::unique_ptr<gui::Canvas> paintCanvas_;  // while painting
 };
+
+namespace grid {
+
+// A grid's update mode for the life of a scope: BeginUpdate now, EndUpdate(false) when the scope is left,
+// by its end or by an exception.
+class UpdateMode {
+  public:
+    explicit UpdateMode(TDataGrid& grid) : grid_(Begun(grid)) {}
+    UpdateMode(const UpdateMode&) = delete;
+    UpdateMode& operator=(const UpdateMode&) = delete;
+
+  private:
+    static TDataGrid& Begun(TDataGrid& grid) {
+        grid.BeginUpdate();
+        return grid;
+    }
+    struct End {
+        TDataGrid& grid;
+        void operator()() const { grid.EndUpdate(false); }
+    };
+    TDataGrid& grid_;
+    core::ScopeExit<End> end_{End{grid_}};
+};
+
+}  // namespace grid

@@ -6,9 +6,13 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include "grid/data_grid.h"
+#include "numbers/number_format.h"
 #include "grid/smart_data_grid_view.h"
 #include "platform/core/errors.h"
+#include "platform/core/scope_exit.h"
 #include "platform/core/strings.h"
+#include "platform/gui/guard.h"
 #include "platform/gui/library_class.h"
 #include "platform/gui/placement.h"
 #include "platform/gui/text.h"
@@ -29,18 +33,17 @@ uint8_t LowByte(int32_t value) {
     return static_cast<uint8_t>(value & 0xFF);
 }
 
-// Reads a decimal number with a comma or a point as decimal separator; 0 when the text is no number.
-double ParseDecimalOrZero(const std::string& text) {
-    std::string s = text;
-    for (char& c : s)
-        if (c == ',') c = '.';
-    try {
-        size_t used = 0;
-        double v = std::stod(s, &used);
-        return used == s.size() ? v : 0;
-    } catch (const std::exception&) {
-        return 0;
+// The lines of a payload as the grid reads them: runs of bytes other than 0, LF and CR. Counting stops
+// once `limit` is passed.
+size_t CountLines(std::string_view bytes, size_t limit) {
+    size_t lines = 0;
+    bool inLine = false;
+    for (char c : bytes) {
+        const bool end = c == '\0' || c == '\n' || c == '\r';
+        if (!end && !inLine && ++lines > limit) break;
+        inLine = !end;
     }
+    return lines;
 }
 
 }  // namespace
@@ -114,31 +117,33 @@ void TFCalcBasisClass::ReadHostParameters() {
         if (ident == "CPID_ORDER") CPID_ORDER = integer(value);
         if (ident == "Browse") Browse = LowByte(integer(value)) != 0;
         if (ident == "ADRESSNAME") AdressName = value;
-        if (ident == "CPSTEUERHIGH") TaxHigh = ParseDecimalOrZero(value);
-        if (ident == "CPSTEUERLOW") TaxLow = ParseDecimalOrZero(value);
+        if (ident == "CPSTEUERHIGH") TaxHigh = static_cast<double>(numbers::ParseFloatOrZero(value));
+        if (ident == "CPSTEUERLOW") TaxLow = static_cast<double>(numbers::ParseFloatOrZero(value));
         if (ident == "CalcFileName") CalcFileName = value;
         if (ident == "Screen") ScreenIndex = integer(value);
     }
 }
 
-void TFCalcBasisClass::StartCalculation() {
-    ui::BeginWaitCursor();
-    try {
-        V5 = false;
-        CanCompress = false;
-        ReadHostParameters();
-        if (ScreenIndex != 0) {
-            gui::SetPreferredMonitor(ScreenIndex);
-            gui::PlaceOnMonitor(this);
-        }
-        LoadOrderLines();
-        if (RunExtraLoadStep) ExtraLoadStep();
-        AfterLoad();
-    } catch (const std::exception& e) {
-        ShowMessage(ui::PossibleErrorText() + ui::EscapeMessageText(e.what()));
-        QTimer::singleShot(0, this, &QWidget::close);
-    }
-    ui::EndWaitCursor();
+void TFCalcBasisClass::StartCalculation() noexcept {
+    const ui::WaitCursor wait;
+    gui::Guarded(
+        [&] {
+            V5 = false;
+            CanCompress = false;
+            ReadHostParameters();
+            if (ScreenIndex != 0) {
+                gui::SetPreferredMonitor(ScreenIndex);
+                gui::PlaceOnMonitor(this);
+            }
+            LoadOrderLines();
+            if (RunExtraLoadStep) ExtraLoadStep();
+            AfterLoad();
+        },
+        [&](const std::string& error) {
+            // The window closes without writing back, also when the message itself cannot be shown.
+            const core::ScopeExit closeAfterwards([this] { QTimer::singleShot(0, this, &QWidget::close); });
+            ShowMessage(ui::PossibleErrorText() + ui::EscapeMessageText(error));
+        });
 }
 
 std::unique_ptr<core::MemoryStream> TFCalcBasisClass::OpenPayloadStream() {
@@ -175,14 +180,11 @@ void TFCalcBasisClass::LoadOrderLines() {
     // The payload is read whole (decompressed when the host compresses) before the grid sees it. Whether
     // the grid could read all of it is not asked: a damaged payload leaves the rows read so far.
     std::unique_ptr<core::MemoryStream> stream = OpenPayloadStream();
-    DataGridOrder().BeginUpdate();
-    try {
-        DataGridOrder().LoadFromStream(*stream);
-    } catch (...) {
-        DataGridOrder().EndUpdate(false);
-        throw;
-    }
-    DataGridOrder().EndUpdate(false);
+    if (CountLines(stream->Bytes(), kMaxOrderLines) > kMaxOrderLines)
+        throw core::Exception("Der Auftrag hat zu viele Zeilen: mehr als " + std::to_string(kMaxOrderLines) +
+                              ".");
+    const grid::UpdateMode update(DataGridOrder());
+    DataGridOrder().LoadFromStream(*stream);
 }
 
 void TFCalcBasisClass::SaveOrderLines() {
@@ -209,8 +211,8 @@ bool TFCalcBasisClass::WriteBack() {
         core::ClearToEnd(*ExchangeStream);
         ExchangeStream->SetPosition(0);
         return true;
-    } catch (const std::exception& e) {
-        ShowMessage(kCannotSaveText + ui::EscapeMessageText(e.what()));
+    } catch (...) {
+        ShowMessage(kCannotSaveText + ui::EscapeMessageText(core::ErrorText(std::current_exception())));
         return false;
     }
 }

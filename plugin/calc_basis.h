@@ -2,6 +2,7 @@
 // The base window of every calc-module function: it owns the conversation with the host. It opens the
 // exchange area, loads the parameter table, reads the host's parameters, loads the order lines, lets the
 // function window work, and on acceptance writes everything back.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,9 @@ namespace plugin {
 
 inline constexpr int64_t kExchangeSize = 1000000;
 inline constexpr int kStartMessage = 1025;
+// The most lines an order's payload may hold. No real order comes near it; a payload with more is refused
+// before the grid takes the host's memory for it.
+inline constexpr size_t kMaxOrderLines = 1000000;
 
 class TFCalcBasisClass : public gui::Form {
     Q_OBJECT
@@ -44,8 +48,9 @@ class TFCalcBasisClass : public gui::Form {
     virtual void AfterLoad() {}
     virtual void ExtraLoadStep() {}
 
-    // The start sequence, run from the posted start message.
-    void StartCalculation();
+    // The start sequence, run from the posted start message. Every error it meets is shown as the start's
+    // error and closes the window.
+    void StartCalculation() noexcept;
 
     // A readable stream on "ValueA" of the current row, decompressed when the host compresses payloads.
     std::unique_ptr<core::MemoryStream> OpenPayloadStream();

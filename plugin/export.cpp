@@ -1,10 +1,12 @@
 // The module's single export: the host calls it with the name of the exchange area it has filled.
 #include <cstdint>
-#include <exception>
+#include <cstdio>
 #include <string>
 
 #include "gridcontrol/find_interface.h"
+#include "platform/core/scope_exit.h"
 #include "platform/gui/application.h"
+#include "platform/gui/guard.h"
 #include "platform/gui/plain_message.h"
 #include "plugin/function1.h"
 #include "ui/cursors/animated_cursors.h"
@@ -18,25 +20,42 @@ namespace {
 [[maybe_unused]] const bool kFindFormsRegistered = (gridcontrol::RegisterFindForms(), true);
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int32_t CalcModuleRun(const char* name) {
-    try {
-        gui::EnsureApplication();
-        // The cursor table needs the application object, so the module's cursors are registered on the
-        // first call rather than when the library is mapped.
-        ui::RegisterModuleCursors();
-        auto window = plugin::TFCalcBasisClass::Create<plugin::TFFunction1>();
-        try {
-            window->OpenExchange(name != nullptr ? std::string(name) : std::string());
-            window->exec();
-        } catch (...) {
-            window->CloseExchange();
-            throw;
-        }
-        window->CloseExchange();
-    } catch (const std::exception& e) {
-        gui::ShowPlainMessage(e.what());
-    } catch (...) {
-        gui::ShowPlainMessage("Unbekannter Fehler");
+namespace {
+
+// Where the host gives the module no screen, the toolkit would end the host's process on the first window:
+// the module says so on standard error, the only channel left, and does nothing else.
+bool ScreenAvailable() noexcept {
+    const char* reason = nullptr;
+    switch (gui::CheckScreen()) {
+        case gui::ScreenCheck::Available:
+            return true;
+        case gui::ScreenCheck::NoDisplay:
+            reason = "kein Bildschirm (weder DISPLAY noch WAYLAND_DISPLAY noch QT_QPA_PLATFORM ist gesetzt)";
+            break;
+        case gui::ScreenCheck::NoGuiApplication:
+            reason = "das Programm hat ein Anwendungsobjekt ohne Fenster";
+            break;
     }
+    std::fprintf(stderr, "Vorlux: Kalkulation kann nicht angezeigt werden: %s.\n", reason);
+    return false;
+}
+
+void Run(const char* name) {
+    gui::KeepMemoryReserve();
+    gui::EnsureApplication();
+    // The cursor table needs the application object, so the module's cursors are registered on the first
+    // call rather than when the library is mapped.
+    ui::RegisterModuleCursors();
+    auto window = plugin::TFCalcBasisClass::Create<plugin::TFFunction1>();
+    const core::ScopeExit close([&] { window->CloseExchange(); });
+    window->OpenExchange(name != nullptr ? std::string(name) : std::string());
+    window->exec();
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int32_t CalcModuleRun(const char* name) noexcept {
+    if (!ScreenAvailable()) return 0;
+    gui::Guarded([name] { Run(name); }, [](const std::string& error) { gui::ShowPlainMessage(error); });
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/strings.h"
 #include "platform/gui/align.h"
+#include "platform/gui/guard.h"
 #include "platform/gui/library_class.h"
 #include "platform/gui/panel.h"
 #include "platform/gui/plain_message.h"
@@ -127,7 +128,8 @@ TFFunction1::TFFunction1(QWidget* parent) : TFCalcBasisClass(parent) {
     BxRichToolBar1->SetRichEditor(PH);
     PageControl1->addTab(TabSheet1, "Kalkulation");
     PageControl1->addTab(TabSheet2, "Einstellungen");
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this] { gui::Guarded([this] { PageControl1Change(); }); });
     setFixedWidth(kClientWidth);
     SetWindowHeight(kFunctionHeight);
 }
@@ -212,25 +214,18 @@ void TFFunction1::ApplyFullTax() {
     const long double low = rateOf("CPSTEUERLOW");
     const long double rate = high > low ? high : low;
     TDataGrid& grid = DataGridOrder();
-    grid.BeginUpdate();
-    try {
-        numbers::Settings().FiveRappen =
-            MapKM.Locate("5Rappen") &&
-            (core::StrToIntDef(MapKM.FieldAsText(ParamField::ValueB), 0) & 0xFF) != 0;
-        const int col = grid.ColumnIndex("Steuer");
-        const std::string rateText = numbers::FloatToStrGeneral(rate);
-        // The lowest bit of DM inverted: 1 for the order's own currency, 0 for the second one.
-        const int kind = DM ? 0 : 1;
-        for (int row = 1; row < grid.RowCount(); ++row) {
-            if (grid.IsNonArticleRow(row)) continue;
-            if (col != -1) grid.SetCellText(col, row, rateText);
-            grid::RecalcLine(grid, "Einzelbetrag", row, kind);
-        }
-    } catch (...) {
-        grid.EndUpdate(false);
-        throw;
+    const grid::UpdateMode update(grid);
+    numbers::Settings().FiveRappen =
+        MapKM.Locate("5Rappen") && (core::StrToIntDef(MapKM.FieldAsText(ParamField::ValueB), 0) & 0xFF) != 0;
+    const int col = grid.ColumnIndex("Steuer");
+    const std::string rateText = numbers::FloatToStrGeneral(rate);
+    // The lowest bit of DM inverted: 1 for the order's own currency, 0 for the second one.
+    const int kind = DM ? 0 : 1;
+    for (int row = 1; row < grid.RowCount(); ++row) {
+        if (grid.IsNonArticleRow(row)) continue;
+        if (col != -1) grid.SetCellText(col, row, rateText);
+        grid::RecalcLine(grid, "Einzelbetrag", row, kind);
     }
-    grid.EndUpdate(false);
 }
 
 bool TFFunction1::WriteBack() {
@@ -241,15 +236,15 @@ bool TFFunction1::WriteBack() {
 }
 
 void TFFunction1::fcaClick() {
-    try {
-        SaveFooterFile();
-        WriteBack();
-        close();
-    } catch (const std::exception& e) {
-        // Errors of the tax update or the footer are not the write-back's: they are shown plainly and
-        // the window stays open.
-        gui::ShowPlainMessage(e.what());
-    }
+    // Errors of the tax update or the footer are not the write-back's: they are shown plainly and the
+    // window stays open.
+    gui::Guarded(
+        [this] {
+            SaveFooterFile();
+            WriteBack();
+            close();
+        },
+        [](const std::string& error) { gui::ShowPlainMessage(error); });
 }
 
 void TFFunction1::fca_abortClick() {

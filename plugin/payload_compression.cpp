@@ -41,26 +41,42 @@ bool ReadHeader(std::string_view input, int windowBits, size_t& consumed) {
     return ok;
 }
 
+[[noreturn]] void RefuseTooLarge() {
+    throw EPayloadTooLarge("Die Auftragszeilen sind zu umfangreich: entpackt mehr als " +
+                           std::to_string(kMaxInflatedSize) + " Bytes.");
+}
+
 // Raw-inflates input[offset..] until the final block; false on bad data or when the input ends first.
+// Raises EPayloadTooLarge when the output would pass kMaxInflatedSize.
 bool InflateRaw(std::string_view input, size_t offset, std::string& out, size_t& consumed) {
     z_stream z{};
     if (inflateInit2(&z, -kWindowBits) != Z_OK) return false;
     z.next_in = In(input) + offset;
     z.avail_in = static_cast<uInt>(input.size() - offset);
     // Inflate straight into the output, which grows by at least one chunk whenever it is full.
-    out.reserve(InflateReserve(input.size() - offset));
-    out.resize(std::max(kChunk, 4 * (input.size() - offset)));
+    // One byte of room beyond the bound tells a payload that reaches it from one that passes it.
+    constexpr size_t kRoomLimit = kMaxInflatedSize + 1;
+    out.reserve(std::min(kRoomLimit, InflateReserve(input.size() - offset)));
+    out.resize(std::min(kRoomLimit, std::max(kChunk, 4 * (input.size() - offset))));
     int rc = Z_OK;
     while (rc == Z_OK) {
-        if (z.total_out == out.size()) out.resize(out.size() + std::max(kChunk, out.size() / 2));
+        if (z.total_out == out.size()) {
+            if (out.size() == kRoomLimit) {
+                inflateEnd(&z);
+                RefuseTooLarge();
+            }
+            out.resize(std::min(kRoomLimit, out.size() + std::max(kChunk, out.size() / 2)));
+        }
         z.next_out = reinterpret_cast<Bytef*>(out.data()) + z.total_out;
         z.avail_out = static_cast<uInt>(out.size() - z.total_out);
         rc = inflate(&z, Z_NO_FLUSH);
         if (rc == Z_BUF_ERROR) break;  // input exhausted before the final block
     }
-    out.resize(z.total_out);
+    const size_t produced = z.total_out;
     consumed = z.total_in;
     inflateEnd(&z);
+    if (produced > kMaxInflatedSize) RefuseTooLarge();
+    out.resize(produced);
     return rc == Z_STREAM_END;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Exceptions that carry a message text. They are caught only at the few boundaries the system names.
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -31,5 +32,9 @@ class EWriteError : public EStreamError {
 class EListError : public Exception {
     using Exception::Exception;
 };
+
+// The text to show for an exception: its own message, the note for exhausted memory, or a general note for
+// anything that is not an exception of ours or of the standard library.
+std::string ErrorText(const std::exception_ptr& error);
 
 }  // namespace core

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "platform/gui/align.h"
+#include "platform/gui/guard.h"
 #include "platform/gui/library_class.h"
 #include "platform/gui/monitors.h"
 
@@ -140,16 +141,29 @@ void Form::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+bool Form::event(QEvent* event) {
+    bool handled = false;
+    Guarded([&] { handled = QDialog::event(event); });
+    return handled;
+}
+
 bool Form::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && keyPreview_) {
-        QWidget* focus = QApplication::focusWidget();
-        QObject* first = focus ? static_cast<QObject*>(focus) : static_cast<QObject*>(this);
-        auto* w = qobject_cast<QWidget*>(watched);
-        // Key events travel from the focus widget up to its parents; preview each one once, at its start.
-        if (watched == first && w && (w == this || isAncestorOf(w)))
-            return PreviewKey(static_cast<QKeyEvent*>(event));
-    }
-    return QDialog::eventFilter(watched, event);
+    bool consumed = false;
+    Guarded([&] {
+        if (event->type() == QEvent::KeyPress && keyPreview_) {
+            QWidget* focus = QApplication::focusWidget();
+            QObject* first = focus ? static_cast<QObject*>(focus) : static_cast<QObject*>(this);
+            auto* w = qobject_cast<QWidget*>(watched);
+            // Key events travel from the focus widget up to its parents; preview each one once, at its
+            // start.
+            if (watched == first && w && (w == this || isAncestorOf(w))) {
+                consumed = PreviewKey(static_cast<QKeyEvent*>(event));
+                return;
+            }
+        }
+        consumed = QDialog::eventFilter(watched, event);
+    });
+    return consumed;
 }
 
 bool Form::PreviewKey(QKeyEvent* event) {

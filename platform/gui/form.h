@@ -76,6 +76,9 @@ class Form : public QDialog {
     virtual void FormKeyPress(QChar& ch) { (void)ch; }
     virtual void FormShow() {}
 
+    // Every event of the window is handled inside the exception barrier (guard.h): the window's handlers
+    // and the hooks they call may raise, the event loop never sees it.
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

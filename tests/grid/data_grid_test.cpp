@@ -251,3 +251,34 @@ TEST_F(DataGrid, ForceFormatOnlyForTheSumColumn) {
         EXPECT_EQ(force, c.expected) << c.col;
     }
 }
+
+namespace {
+
+// A stream whose memory runs out after its first bytes, as a load under a memory limit does.
+class ExhaustedStream : public core::MemoryStream {
+  public:
+    using MemoryStream::MemoryStream;
+    std::string_view InPlace() override { return {}; }
+    int64_t Read(void* buffer, int64_t count) override {
+        if (Position() > 0) throw std::bad_alloc();
+        return MemoryStream::Read(buffer, std::min<int64_t>(count, 40));
+    }
+};
+
+}  // namespace
+
+// A damaged payload leaves the rows read so far; exhausted memory is no damage of the payload, and the
+// rows read so far are not the order: the load passes it on, with the grid out of its loading state.
+TEST_F(DataGrid, ExhaustedMemoryWhileLoadingOrSavingIsPassedOn) {
+    TDataGrid g;
+    ExhaustedStream in(std::string("\"title\"\r\n") + std::string(100, 'x') + "\r\n");
+    EXPECT_THROW(g.LoadFromStream(in), std::bad_alloc);
+    EXPECT_TRUE(g.updatesEnabled()) << "the canvas lock is released";
+    g.SetCellText(1, 1, "x");
+    class FullStream : public core::MemoryStream {
+        int64_t Write(const void*, int64_t) override { throw std::bad_alloc(); }
+    } out;
+    EXPECT_THROW(g.SaveToStream(out), std::bad_alloc);
+    EXPECT_FALSE(g.Updating());
+    EXPECT_TRUE(g.updatesEnabled());
+}

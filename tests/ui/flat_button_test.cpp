@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <new>
 
 #include "platform/gui/form.h"
 #include "platform/gui/shell.h"
@@ -423,3 +424,21 @@ TEST_F(FlatButtonWidget, StateFollowsEnablingAndPressingWithoutAPaint) {
 }
 
 }  // namespace
+
+// A click handler that raises (memory running out, say) stops at the button: the event loop never sees
+// it, the button comes up again and the next click is delivered.
+TEST_F(FlatButtonWidget, AClickHandlerThatRaisesStopsAtTheButton) {
+    int calls = 0;
+    buttons[0]->OnClick = [&](TFlatButton*) {
+        if (++calls == 1) throw std::bad_alloc();
+    };
+    const QPoint centre = buttons[0]->rect().center();
+    for (int click = 0; click < 2; ++click) {
+        EXPECT_NO_THROW(uitest::Mouse(buttons[0], QEvent::MouseButtonPress, centre));
+        EXPECT_NO_THROW(uitest::Mouse(buttons[0], QEvent::MouseButtonRelease, centre));
+        EXPECT_FALSE(buttons[0]->Down());
+    }
+    EXPECT_EQ(calls, 2);
+    EXPECT_NO_THROW(uitest::PressKey(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+    EXPECT_EQ(calls, 3);
+}

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
 
+#include "platform/core/errors.h"
 #include "platform/gui/align.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/color.h"
 #include "platform/gui/form.h"
+#include "platform/gui/guard.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/panel.h"
 #include "platform/gui/registry.h"
@@ -189,3 +195,52 @@ TEST(Align, DocksChildrenToTheEdges) {
 }
 
 }  // namespace
+
+// The barrier between the event loop and the system's handlers: nothing passes it; what the handler
+// raised reaches the report as its text, and a report that fails itself leaves one line on standard error.
+TEST(Guarded, NothingPassesAndTheReportGetsTheText) {
+    struct Case {
+        const char* what;
+        std::function<void()> handler;
+        const char* text;
+    } cases[] = {
+        {"an error of ours", [] { throw core::EStreamError("Map defekt."); }, "Map defekt."},
+        {"exhausted memory", [] { throw std::bad_alloc(); }, "Zu wenig Arbeitsspeicher"},
+        {"anything else", [] { throw 42; }, "Unbekannter Fehler"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> reported;
+        EXPECT_NO_THROW(gui::Guarded(c.handler, [&](const std::string& text) { reported.push_back(text); }));
+        EXPECT_EQ(reported, std::vector<std::string>{c.text});
+        EXPECT_NO_THROW(gui::Guarded(c.handler));
+        testing::internal::CaptureStderr();
+        EXPECT_NO_THROW(gui::Guarded(c.handler, [](const std::string&) { throw std::bad_alloc(); }));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(c.text) + "\n");
+    }
+    std::vector<std::string> reported;
+    gui::Guarded([] {}, [&](const std::string& text) { reported.push_back(text); });
+    EXPECT_TRUE(reported.empty());
+}
+
+namespace {
+
+class ThrowingForm : public gui::Form {
+  protected:
+    void FormShow() override { throw std::bad_alloc(); }
+    void FormKeyDown(gui::KeyInfo&) override { throw core::Exception("Taste"); }
+};
+
+}  // namespace
+
+// A window's handlers may raise; the window's events never let it into the event loop.
+TEST(Form, HandlersThatRaiseStopAtTheWindow) {
+    uitest::EnsureApp();
+    ThrowingForm form;
+    form.SetKeyPreview(true);
+    EXPECT_NO_THROW(uitest::ShowActive(&form));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_NO_THROW(uitest::PressKey(Qt::Key_A, Qt::NoModifier, "a", &form));
+    EXPECT_NO_THROW(uitest::PressKey(Qt::Key_Escape, Qt::NoModifier, {}, &form));
+    EXPECT_FALSE(form.isVisible()) << "the window still works";
+}

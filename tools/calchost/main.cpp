@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -30,7 +31,8 @@ constexpr size_t kAreaSize = 1000000;
 
 const char kUsage[] =
     "usage: calchost [--module PATH | --registry DIR] [--accept | --cancel] [--screenshot FILE.png]\n"
-    "                [--out AREA_OUT] AREA_IN\n"
+    "                [--out AREA_OUT] [--no-screen | --core-app] [--area-size N] [--call-name NAME]\n"
+    "                AREA_IN\n"
     "\n"
     "Creates a shared-memory exchange area of 1,000,000 bytes, fills it from AREA_IN (a raw area file, or a\n"
     "shorter parameter-table text that is padded with zero bytes), loads the module and calls "
@@ -38,7 +40,8 @@ const char kUsage[] =
     "\n"
     "  --module PATH       the module to load (default: Vorlux.so beside calchost)\n"
     "  --registry DIR      load the module that Kelmar registered in DIR (VorluxUSERCALC.INI, GLOBAL/DLL)\n"
-    "  --accept            accept the module's window (F3); message boxes are answered with their default\n"
+    "  --accept            accept the module's window (F3); message boxes are answered with their default;\n"
+    "                      a window still open after the accept is cancelled\n"
     "  --cancel            cancel the module's window (Escape)\n"
     "  --screenshot FILE   save the module's window as PNG just before the accept or cancel\n"
     "  --settings          switch the module's window to its settings page before the screenshot\n"
@@ -46,15 +49,22 @@ const char kUsage[] =
     "  --report[=json]     instead of the returned table, print what the module changed: each order line\n"
     "                      with its tax rate and sum before and after, the lines left alone and why, the\n"
     "                      footer and the totals; as JSON with --report=json\n"
+    "  --no-screen         be a host without a screen: no application object of calchost's own and no\n"
+    "                      offscreen platform chosen; the environment (DISPLAY, ...) is what the module "
+    "gets\n"
+    "  --core-app          be a host whose application object has no windows (QCoreApplication)\n"
+    "  --area-size N       create the area with N bytes instead of 1,000,000 (a host that got it wrong)\n"
+    "  --call-name NAME    pass NAME to CalcModuleRun instead of the area's own name\n"
     "\n"
     "Without a display calchost runs offscreen; without --accept it then cancels.\n"
     "Exit code 0 when the call ran, 2 for bad arguments, 3 when the area or the module cannot be used.\n";
 
 struct Options {
-    std::string module, registry, screenshot, out, in;
+    std::string module, registry, screenshot, out, in, callName, areaSize;
     enum { NoReport, TextReport, JsonReport } report = NoReport;
     enum { None, Accept, Cancel } drive = None;
     bool settingsPage = false;
+    enum { Widgets, NoScreen, CoreApp } host = Widgets;
 };
 
 std::string Utf8(const std::string& cp1252) {
@@ -64,25 +74,27 @@ std::string Utf8(const std::string& cp1252) {
 // The named area, removed again when the host is done.
 class Area {
   public:
-    explicit Area(std::string name) : name_(std::move(name)) {
+    Area(std::string name, size_t size) : name_(std::move(name)), size_(size) {
         int fd = shm_open(("/" + name_).c_str(), O_CREAT | O_EXCL | O_RDWR, 0600);
         if (fd < 0) throw std::runtime_error("cannot create the shared-memory area /" + name_);
         created_ = true;
-        bool ok = ftruncate(fd, kAreaSize) == 0;
-        void* p = ok ? mmap(nullptr, kAreaSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
+        bool ok = ftruncate(fd, static_cast<off_t>(size_)) == 0;
+        void* p = ok ? mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
         close(fd);
         if (p == MAP_FAILED) throw std::runtime_error("cannot map the shared-memory area /" + name_);
         view_ = static_cast<char*>(p);
     }
     ~Area() {
-        if (view_) munmap(view_, kAreaSize);
+        if (view_) munmap(view_, size_);
         if (created_) shm_unlink(("/" + name_).c_str());
     }
     const std::string& Name() const { return name_; }
     char* Data() { return view_; }
+    size_t Size() const { return size_; }
 
   private:
     std::string name_;
+    size_t size_;
     bool created_ = false;
     char* view_ = nullptr;
 };
@@ -116,6 +128,14 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             o.drive = Options::Accept;
         } else if (a == "--cancel") {
             o.drive = Options::Cancel;
+        } else if (a == "--area-size") {
+            if (!value(o.areaSize)) return false;
+        } else if (a == "--call-name") {
+            if (!value(o.callName)) return false;
+        } else if (a == "--no-screen") {
+            o.host = Options::NoScreen;
+        } else if (a == "--core-app") {
+            o.host = Options::CoreApp;
         } else if (!a.empty() && a[0] == '-') {
             std::cerr << "calchost: unknown option " << a << "\n";
             return false;
@@ -168,6 +188,14 @@ void PrintSummary(const std::string& area) {
                           : "no ACTION = WRITE: the area is as the host left it\n");
 }
 
+// The most address space the process took up to now, as the kernel counts it for a memory limit
+// (ulimit -v).
+void PrintPeakMemory(std::ostream& out) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmPeak:", 0) == 0) out << "peak address space: " << line.substr(7) << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,7 +205,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool headless = !getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY");
-    if (headless && !getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (headless && !getenv("QT_QPA_PLATFORM") && o.host == Options::Widgets)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const bool offscreen =
         std::string(getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "") == "offscreen";
     if (o.drive == Options::None && offscreen) {
@@ -198,16 +227,23 @@ int main(int argc, char** argv) {
     std::stringstream buffer;
     buffer << in.rdbuf();
     std::string input = buffer.str();
-    if (input.size() > kAreaSize) {
-        std::cerr << "calchost: " << o.in << " is larger than the area (" << kAreaSize << " bytes)\n";
+    const size_t areaSize = o.areaSize.empty() ? kAreaSize : std::strtoul(o.areaSize.c_str(), nullptr, 10);
+    if (areaSize == 0) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    if (input.size() > areaSize) {
+        std::cerr << "calchost: " << o.in << " is larger than the area (" << areaSize << " bytes)\n";
         return 3;
     }
 
-    QApplication app(argc, argv);
-    app.setApplicationName("calchost");
+    std::unique_ptr<QCoreApplication> app;
+    if (o.host == Options::Widgets) app = std::make_unique<QApplication>(argc, argv);
+    if (o.host == Options::CoreApp) app = std::make_unique<QCoreApplication>(argc, argv);
+    if (app) app->setApplicationName("calchost");
     try {
-        Area area("calchost_" + std::to_string(getpid()));
-        std::memset(area.Data(), 0, kAreaSize);
+        Area area("calchost_" + std::to_string(getpid()), areaSize);
+        std::memset(area.Data(), 0, area.Size());
         std::memcpy(area.Data(), input.data(), input.size());
 
         void* lib = dlopen(o.module.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -222,45 +258,56 @@ int main(int argc, char** argv) {
             return 3;
         }
 
-        bool shot = false, pageSwitched = false;
-        host::ModalDriver driver([&](QWidget* modal) {
-            if (host::ModalDriver::IsMessage(modal)) {
-                std::cerr << "message: " << host::ModalDriver::MessageText(modal).toStdString() << "\n";
+        bool shot = false, pageSwitched = false, accepted = false;
+        std::unique_ptr<host::ModalDriver> driver;
+        if (o.host == Options::Widgets)
+            driver = std::make_unique<host::ModalDriver>([&](QWidget* modal) {
+                if (host::ModalDriver::IsMessage(modal)) {
+                    std::cerr << "message: " << host::ModalDriver::MessageText(modal).toStdString() << "\n";
+                    if (!o.screenshot.empty() && !shot)
+                        shot = modal->grab().save(QString::fromStdString(o.screenshot));
+                    host::ModalDriver::PressKey(modal, Qt::Key_Return);
+                    return;
+                }
+                if (o.settingsPage && !pageSwitched) {
+                    // As a click on the second tab; the driver comes back a second later, when the page shows.
+                    if (auto* pages = modal->findChild<QTabWidget*>()) pages->setCurrentIndex(1);
+                    pageSwitched = true;
+                    return;
+                }
                 if (!o.screenshot.empty() && !shot)
                     shot = modal->grab().save(QString::fromStdString(o.screenshot));
-                host::ModalDriver::PressKey(modal, Qt::Key_Return);
-                return;
-            }
-            if (o.settingsPage && !pageSwitched) {
-                // As a click on the second tab; the driver comes back a second later, when the page shows.
-                if (auto* pages = modal->findChild<QTabWidget*>()) pages->setCurrentIndex(1);
-                pageSwitched = true;
-                return;
-            }
-            if (!o.screenshot.empty() && !shot)
-                shot = modal->grab().save(QString::fromStdString(o.screenshot));
-            if (o.drive == Options::Accept) host::ModalDriver::PressKey(modal, Qt::Key_F3);
-            if (o.drive == Options::Cancel) host::ModalDriver::PressKey(modal, Qt::Key_Escape);
-        });
+                // A window still open after the accept (an error was shown) is cancelled, as a user would.
+                const bool accept = o.drive == Options::Accept && !accepted;
+                if (accept) accepted = true;
+                if (accept) host::ModalDriver::PressKey(modal, Qt::Key_F3);
+                if (o.drive != Options::None && !accept) host::ModalDriver::PressKey(modal, Qt::Key_Escape);
+            });
 
-        int32_t result = run(area.Name().c_str());
+        int32_t result = run(o.callName.empty() ? area.Name().c_str() : o.callName.c_str());
         // With a report, standard output carries the report alone (scripts read the JSON from it).
         std::ostream& notes = o.report == Options::NoReport ? std::cout : std::cerr;
         notes << "CalcModuleRun returned " << result << "\n";
+        PrintPeakMemory(notes);
         if (!o.screenshot.empty())
             notes << (shot ? "screenshot saved to " : "no screenshot taken for ") << o.screenshot << "\n";
 
-        std::string after(area.Data(), kAreaSize);
+        std::string after(area.Data(), area.Size());
         if (!o.out.empty()) {
             std::ofstream out(o.out, std::ios::binary | std::ios::trunc);
             out.write(after.data(), static_cast<std::streamsize>(after.size()));
         }
-        if (o.report == Options::NoReport) {
-            PrintSummary(after);
-        } else {
-            const host::OrderReport report = host::CompareOrders(input, after);
-            std::cout << (o.report == Options::JsonReport ? host::ReportJson(report)
-                                                          : host::ReportText(report));
+        try {
+            if (o.report == Options::NoReport) {
+                PrintSummary(after);
+            } else {
+                const host::OrderReport report = host::CompareOrders(input, after);
+                std::cout << (o.report == Options::JsonReport ? host::ReportJson(report)
+                                                              : host::ReportText(report));
+            }
+        } catch (const std::exception& e) {
+            // The area is written out already; a host short of memory still ends in order.
+            std::cerr << "calchost: no summary of the returned table: " << e.what() << "\n";
         }
     } catch (const std::exception& e) {
         std::cerr << "calchost: " << e.what() << "\n";

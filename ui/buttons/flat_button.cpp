@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <QTimer>
 
+#include "platform/gui/guard.h"
 #include "platform/gui/keys.h"
 #include "platform/gui/library_class.h"
 #include "platform/gui/registry.h"
@@ -107,14 +108,18 @@ TFlatButton::~TFlatButton() {
 
 void TFlatButton::Click() {
     if (!isEnabled() || !isVisible()) return;
-    if (OnBeforeClick) {
-        bool clicked = true;
-        OnBeforeClick(this, clicked);
-        if (!clicked) return;
-    }
-    if (parentWidget() && window() != this) gui::SetPublishedProperty(window(), "ModalResult", modalResult_);
-    if (OnClick) OnClick(this);
-    if (popupMenu_) popupMenu_->popup(mapToGlobal(QPoint(0, height())));
+    // The click's handlers are the system's code: what they raise stays here.
+    gui::Guarded([this] {
+        if (OnBeforeClick) {
+            bool clicked = true;
+            OnBeforeClick(this, clicked);
+            if (!clicked) return;
+        }
+        if (parentWidget() && window() != this)
+            gui::SetPublishedProperty(window(), "ModalResult", modalResult_);
+        if (OnClick) OnClick(this);
+        if (popupMenu_) popupMenu_->popup(mapToGlobal(QPoint(0, height())));
+    });
 }
 
 FlatButtonLook TFlatButton::Look() const {
@@ -245,6 +250,12 @@ bool TFlatButton::PreviewKey(QKeyEvent* e) {
 }
 
 bool TFlatButton::event(QEvent* e) {
+    bool handled = false;
+    gui::Guarded([&] { handled = DispatchEvent(e); });
+    return handled;
+}
+
+bool TFlatButton::DispatchEvent(QEvent* e) {
     switch (e->type()) {
         case QEvent::KeyPress:
             if (PreviewKey(static_cast<QKeyEvent*>(e))) {

@@ -147,6 +147,7 @@ class TFlatButton : public QAbstractButton {
     // Speed buttons never take the focus and have no keyboard walk.
     virtual bool TakesFocusOnClick() const { return true; }
 
+    // Every event runs inside the exception barrier (platform/gui/guard.h).
     bool event(QEvent* e) override;
     bool hitButton(const QPoint& pos) const override;
     void nextCheckState() override;
@@ -166,6 +167,7 @@ class TFlatButton : public QAbstractButton {
     void leaveEvent(QEvent* e) override;
 
   private:
+    bool DispatchEvent(QEvent* e);
     friend class HoverTracker;
     void StartHover();
     void LoseHover();

@@ -6,13 +6,14 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTimer>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <random>
-#include <sstream>
 #include <vector>
+
+#include <unistd.h>
 
 #include "ui/cursors/ani_file.h"
 
@@ -38,17 +39,54 @@ CursorTable& Table() {
     return table;
 }
 
-// "" when there is no usable temporary folder.
-std::string TemporaryAniName() {
-    std::error_code ec;
-    std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-    if (ec) return "";
-    static std::mt19937 random{std::random_device{}()};
-    for (;;) {
-        std::filesystem::path candidate = dir / ("cur" + std::to_string(random() % 1000000) + ".ANI");
-        if (!std::filesystem::exists(candidate, ec)) return candidate.string();
+// A temporary ".ANI" file of our own: created exclusively with a name no one can guess beforehand (a
+// planted file or link of that name makes the creation fail instead of being followed), removed again when
+// the object goes, whatever happened in between.
+class TemporaryAniFile {
+  public:
+    TemporaryAniFile() {
+        std::error_code ec;
+        const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+        if (ec) return;
+        std::string name = (dir / "curXXXXXX.ANI").string();
+        fd_ = mkstemps(name.data(), 4);
+        if (fd_ >= 0) name_ = std::move(name);
     }
-}
+    ~TemporaryAniFile() {
+        if (fd_ >= 0) close(fd_);
+        if (!name_.empty()) unlink(name_.c_str());
+    }
+    TemporaryAniFile(const TemporaryAniFile&) = delete;
+    TemporaryAniFile& operator=(const TemporaryAniFile&) = delete;
+
+    // Writes the bytes and reads the file back from its start; "" when either fails.
+    std::string RoundTrip(const QByteArray& bytes) {
+        if (fd_ < 0 || !WriteAll(bytes.constData(), static_cast<size_t>(bytes.size()))) return {};
+        if (lseek(fd_, 0, SEEK_SET) != 0) return {};
+        std::string back;
+        char buffer[8192];
+        for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) != 0;) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return {};
+            back.append(buffer, static_cast<size_t>(n));
+        }
+        return back;
+    }
+
+  private:
+    bool WriteAll(const char* data, size_t size) {
+        while (size > 0) {
+            const ssize_t n = write(fd_, data, size);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            data += n;
+            size -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+    int fd_ = -1;
+    std::string name_;
+};
 
 bool BuildCursors(Entry& e) {
     if (!e.cursors.empty()) return true;
@@ -97,26 +135,16 @@ void ShowStep() {
 }  // namespace
 
 void RegisterAnimatedCursor(const std::string& resourceName, int number) {
-    QFile resource(QString::fromStdString(":/cursors/" + resourceName + ".ani"));
-    if (!resource.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = resource.readAll();
-    const std::string file = TemporaryAniName();
-    if (file.empty()) return;
-    std::string loaded;
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        if (!out) return;
-        out.write(bytes.constData(), bytes.size());
-        out.close();
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        loaded = ss.str();
+    try {
+        QFile resource(QString::fromStdString(":/cursors/" + resourceName + ".ani"));
+        if (!resource.open(QIODevice::ReadOnly)) return;
+        const QByteArray bytes = resource.readAll();
+        const std::string loaded = TemporaryAniFile().RoundTrip(bytes);
+        if (loaded.size() != static_cast<size_t>(bytes.size())) return;
+        if (auto ani = ReadAniFile(loaded)) Table().entries[number] = Entry{std::move(*ani), {}};
+    } catch (...) {
+        // A cursor that cannot be registered leaves the number as it was.
     }
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
-    if (loaded.size() != static_cast<size_t>(bytes.size())) return;
-    if (auto ani = ReadAniFile(loaded)) Table().entries[number] = Entry{std::move(*ani), {}};
 }
 
 void RegisterModuleCursors() {
@@ -147,6 +175,21 @@ void SetScreenCursor(int number) {
         return;
     }
     ShowStep();
+}
+
+WaitCursor::WaitCursor() noexcept {
+    try {
+        BeginWaitCursor();
+    } catch (...) {
+        // Without its frames the wait cursor is the default arrow; the work goes on.
+    }
+}
+
+WaitCursor::~WaitCursor() {
+    try {
+        EndWaitCursor();
+    } catch (...) {
+    }
 }
 
 void ResetCursorTable() {

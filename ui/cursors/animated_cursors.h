@@ -26,6 +26,15 @@ inline void EndWaitCursor() {
     SetScreenCursor(0);
 }
 
+// The wait cursor for the life of a scope; it never raises, like the cursor calls themselves should not.
+class WaitCursor {
+  public:
+    WaitCursor() noexcept;
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 // Forgets every registration and shows the default cursor again.
 void ResetCursorTable();
 

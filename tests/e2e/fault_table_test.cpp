@@ -1,0 +1,363 @@
+// The faults a host installation meets, each run through the reference host and the built module as a
+// user of the host would meet it: the host runs as an ordinary user (not root), so that file permissions
+// hold. Every row states what the user is shown, how the host process ends, and what the area holds
+// afterwards: byte for byte what the host wrote, or on acceptance exactly the host's text plus the reply
+// row (the order already carries the full rate, so accepting changes nothing else).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plugin/param_table.h"
+#include "plugin/param_table_text.h"
+#include "plugin/payload_compression.h"
+#include "tests/plugin/order_fixture.h"
+#include "tests/register/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace order_fixture;
+
+constexpr size_t kAreaSize = 1000000;
+constexpr const char* kUser = "65534";  // nobody
+const char kReply[] = "\"ACTION\",,\"WRITE\",\r\n";
+const char kFooter[] = "{\\rtf1\\ansi Fu\\'dfzeile aus der Datei\\par}";
+
+std::string Compressed(const std::string& bytes) {
+    core::MemoryStream src(bytes), dst;
+    plugin::CompressStream(src, dst);
+    return dst.Bytes();
+}
+
+std::string OrderLinesAtFullRate() {
+    Row a = Article("12,5", "38,90", "19");
+    a.cells[kSum] = "486,25";
+    a.second = "inkl. Kleber";
+    return OrderLines({Text("t", "Bad"), a, Text("a", "Alternativ")});
+}
+
+// The host's table: parameters that let the window work, the given "DATA" payload, optional filler.
+std::string HostTable(const std::string& data, bool compress, const std::string& filler = {}) {
+    plugin::ParamTable t;
+    for (auto [k, v] : {std::pair{"Netto", "1"},
+                        {"DM", "0"},
+                        {"CANCOMPRESS", compress ? "1" : "0"},
+                        {"CPSTEUERHIGH", "19"},
+                        {"CPSTEUERLOW", "7"},
+                        {"CalcFileName", "B-17.CAL"}})
+        t.AddRow(plugin::ParamRow{k, std::nullopt, v});
+    t.AddRow(plugin::ParamRow{"DATA", data, std::nullopt});
+    if (!filler.empty()) t.AddRow(plugin::ParamRow{"FILLER", filler, std::nullopt});
+    return plugin::ParamTableToText(t);
+}
+
+std::string Order() {
+    return HostTable(Compressed(OrderLinesAtFullRate()), true);
+}
+
+// A table that fits the area but not once the reply row is added.
+std::string OrderTooLargeForTheReply() {
+    const std::string base = Order();
+    size_t filler = (kAreaSize - base.size()) * 3 / 4;
+    std::string text = HostTable(Compressed(OrderLinesAtFullRate()), true, std::string(filler, 'p'));
+    while (text.size() + sizeof kReply - 1 <= kAreaSize || text.size() > kAreaSize) {
+        filler += text.size() > kAreaSize ? -1 : 1;
+        text = HostTable(Compressed(OrderLinesAtFullRate()), true, std::string(filler, 'p'));
+    }
+    return text;
+}
+
+std::string ManyLines(size_t lines) {
+    std::string s;
+    s.reserve(lines * 3);
+    for (size_t i = 0; i < lines; ++i) s += "x\r\n";
+    return s;
+}
+
+enum class AreaAfter { AsWritten, WithReply };
+// Whether the footer file is one the host's user cannot write (it must stay as it was), or one the module
+// may write on closing.
+enum class FooterFile { Kept, MayBeWritten };
+
+struct Installation {
+    testing_support::TempDir host, module, work;
+    std::string footer() const { return module.File("Vorlux.RTF"); }
+};
+
+struct Fault {
+    const char* what;
+    std::function<std::string()> order;  // the host's text
+    std::function<void(Installation&)> arrange;
+    std::vector<std::string> options;  // for calchost, besides the module and the area files
+    const char* seen;                  // what the user is shown ("" for nothing)
+    AreaAfter area;
+    FooterFile footer = FooterFile::MayBeWritten;
+    size_t areaSize = kAreaSize;
+};
+
+void Chmod(const std::string& path, mode_t mode) {
+    ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+}
+
+class FaultTable : public ::testing::Test {
+  protected:
+    // The host's directory holds a copy of calchost (so that the files named after the host are the
+    // test's own), the module directory a copy of the module; the host's user may read both and write
+    // only where the row says.
+    void SetUp() override { Install(); }
+    void Install() {
+        in = std::make_unique<Installation>();
+        const fs::path build = std::getenv("VORLUX_BUILD_DIR");
+        fs::copy_file(build / "calchost", in->host.File("calchost"));
+        fs::copy_file(build / "Vorlux.so", in->module.File("Vorlux.so"));
+        Chmod(in->host.Path(), 0755);
+        Chmod(in->module.Path(), 0777);
+        Chmod(in->work.Path(), 0777);
+    }
+
+    register_test::ProgramResult Run(const std::string& order, const std::vector<std::string>& options,
+                                     const std::vector<std::string>& environment = {}) {
+        in->work.Write("order.txt", order);
+        std::vector<std::string> args{"--reuid=" + std::string(kUser), "--regid=" + std::string(kUser),
+                                      "--clear-groups", "/usr/bin/env"};
+        args.insert(args.end(), environment.begin(), environment.end());
+        args.push_back(in->host.File("calchost"));
+        args.insert(args.end(),
+                    {"--module", in->module.File("Vorlux.so"), "--out", in->work.File("area.bin")});
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(in->work.File("order.txt"));
+        return register_test::RunProgram("/usr/bin/setpriv", args);
+    }
+
+    std::string AreaAfterRun() { return in->work.Read("area.bin"); }
+
+    std::unique_ptr<Installation> in;
+};
+
+std::string Padded(const std::string& text, size_t size = kAreaSize) {
+    return text + std::string(size - text.size(), '\0');
+}
+
+const std::vector<Fault>& Faults() {
+    static const std::vector<Fault> faults = {
+        {"area missing",
+         Order,
+         nullptr,
+         {"--cancel", "--call-name", "vorlux_no_such_area"},
+         "Error opening file mapping object vorlux_no_such_area\r\nCode 2",
+         AreaAfter::AsWritten},
+        {"area smaller than 1,000,000 bytes",
+         Order,
+         nullptr,
+         {"--accept", "--area-size", "999999"},
+         "Error mapping file",
+         AreaAfter::AsWritten,
+         FooterFile::MayBeWritten,
+         999999},
+        {"table over the limit on write-back",
+         OrderTooLargeForTheReply,
+         nullptr,
+         {"--accept"},
+         "Kalkulation kann nicht gespeichert werden:</B><br>Auftragsdaten sind zu umfangreich",
+         AreaAfter::AsWritten},
+        {"payload over the inflate bound",
+         [] { return HostTable(Compressed(std::string(plugin::kMaxInflatedSize + 1, '\n')), true); },
+         nullptr,
+         {"--accept"},
+         "Die Auftragszeilen sind zu umfangreich: entpackt mehr als 67108864 Bytes.",
+         AreaAfter::AsWritten},
+        {"payload over the line bound",
+         [] { return HostTable(Compressed(ManyLines(1000001)), true); },
+         nullptr,
+         {"--accept"},
+         "Der Auftrag hat zu viele Zeilen: mehr als 1000000.",
+         AreaAfter::AsWritten},
+        {"footer file unreadable",
+         Order,
+         [](Installation& i) {
+             i.module.Write("Vorlux.RTF", kFooter);
+             Chmod(i.footer(), 0);
+         },
+         {"--accept"},
+         "",
+         AreaAfter::WithReply,
+         FooterFile::Kept},
+        {"footer file unwritable",
+         Order,
+         [](Installation& i) {
+             i.module.Write("Vorlux.RTF", kFooter);
+             Chmod(i.footer(), 0444);
+         },
+         {"--cancel"},
+         "",
+         AreaAfter::AsWritten,
+         FooterFile::Kept},
+        {"footer file is a directory",
+         Order,
+         [](Installation& i) { fs::create_directory(i.footer()); },
+         {"--accept"},
+         "",
+         AreaAfter::WithReply,
+         FooterFile::Kept},
+        {"module folder read-only",
+         Order,
+         [](Installation& i) { Chmod(i.module.Path(), 0555); },
+         {"--accept"},
+         "",
+         AreaAfter::WithReply,
+         FooterFile::Kept},
+        {"garbage footer file",
+         Order,
+         [](Installation& i) {
+             i.module.Write("Vorlux.RTF", std::string("{\\rtf1{{{\\bin99999\x00\xff}", 20));
+         },
+         {"--cancel"},
+         "",
+         AreaAfter::AsWritten},
+        // The host's skin file is named after the host's program. Nothing in the module reads it yet;
+        // the row keeps it that way for a skin reader to come.
+        {"garbage skin file",
+         Order,
+         [](Installation& i) { i.host.Write("calchost.SKM", std::string("\xff\xfe[\x00=\n\x81", 7)); },
+         {"--accept"},
+         "",
+         AreaAfter::WithReply},
+    };
+    return faults;
+}
+
+}  // namespace
+
+TEST_F(FaultTable, EachFaultIsToldAndLeavesTheAreaAsItShouldBe) {
+    for (const Fault& f : Faults()) {
+        SCOPED_TRACE(f.what);
+        Install();
+        if (f.arrange) f.arrange(*in);
+        const std::string order = f.order();
+        const std::string footerBefore = in->module.Read("Vorlux.RTF");
+        const auto r = Run(order, f.options);
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        const std::string area = AreaAfterRun();
+        if (f.area == AreaAfter::AsWritten)
+            EXPECT_TRUE(area == Padded(order, f.areaSize)) << "the area is not as the host wrote it\n"
+                                                           << r.err;
+        else
+            EXPECT_TRUE(area == Padded(order + kReply)) << area.substr(0, area.find('\0')) << "\n" << r.err;
+        // calchost prints each message window's text after "message: ".
+        if (*f.seen) {
+            EXPECT_NE(r.err.find(std::string("message: ")), std::string::npos) << r.err;
+        }
+        if (*f.seen) {
+            EXPECT_NE(r.err.find(f.seen), std::string::npos) << r.err;
+        }
+        if (!*f.seen) {
+            EXPECT_EQ(r.err.find("message: "), std::string::npos) << r.err;
+        }
+        // What the host's user cannot write stays as it was.
+        if (f.footer == FooterFile::Kept) {
+            EXPECT_EQ(in->module.Read("Vorlux.RTF"), footerBefore);
+            EXPECT_EQ(fs::is_directory(in->footer()), std::string(f.what) == "footer file is a directory");
+        }
+    }
+}
+
+// A host without a screen: no display in its environment, or an application object without windows. The
+// toolkit would end the host's process on the first window, so the module says why on standard error
+// and returns before it creates anything.
+TEST_F(FaultTable, HostWithoutAScreenIsToldOnStandardErrorAndKeepsRunning) {
+    const std::vector<std::string> noDisplay{"-u", "DISPLAY",        "-u", "WAYLAND_DISPLAY",
+                                             "-u", "QT_QPA_PLATFORM"};
+    const struct {
+        const char* what;
+        std::vector<std::string> environment, options;
+        const char* told;
+    } hosts[] = {
+        {"no display at all",
+         noDisplay,
+         {"--no-screen"},
+         "Kalkulation kann nicht angezeigt werden: kein Bildschirm"},
+        {"a display server named but not there",
+         {"-u", "DISPLAY", "QT_QPA_PLATFORM=xcb"},
+         {"--no-screen"},
+         "Kalkulation kann nicht angezeigt werden: kein Bildschirm"},
+        {"an application object without windows",
+         {},
+         {"--core-app"},
+         "Kalkulation kann nicht angezeigt werden: das Programm hat ein Anwendungsobjekt ohne Fenster"},
+    };
+    for (const auto& h : hosts) {
+        SCOPED_TRACE(h.what);
+        const std::string order = Order();
+        const auto r = Run(order, h.options, h.environment);
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("CalcModuleRun returned 0"), std::string::npos) << r.out << r.err;
+        EXPECT_NE(r.err.find(h.told), std::string::npos) << r.err;
+        EXPECT_TRUE(AreaAfterRun() == Padded(order));
+    }
+}
+
+namespace {
+
+// The most address space a calchost run took, as it reports it.
+long PeakKb(const register_test::ProgramResult& r) {
+    const size_t at = r.out.find("peak address space:");
+    return at == std::string::npos ? -1 : std::strtol(r.out.c_str() + at + 19, nullptr, 10);
+}
+
+// Many article lines, each carrying a price and a tax rate, within both of the module's bounds: loading
+// them takes memory, accepting them (a rate and a sum for every line) takes more.
+std::string LargeOrder() {
+    std::string lines = OrderLines({Text("t", "Gross")});
+    const std::string line =
+        "\"\",\"\",\"1\",\"\",\"A\",\"\",\"\",\"\",\"\",\"1,00\",\"7\",\"\",\"\",\"\",\"\",\"\",\"\",\r\n";
+    lines.reserve(lines.size() + 900000 * line.size());
+    for (int i = 0; i < 900000; ++i) lines += line;
+    return HostTable(Compressed(lines), true);
+}
+
+}  // namespace
+
+// A host under a memory limit that the order's load fits in but its acceptance does not: the user is told
+// where the accept's errors are told, the window is cancelled, the host's process goes on and the area
+// keeps what the host wrote. The limit lies between what the same order takes without one when cancelled
+// and when accepted.
+TEST_F(FaultTable, ExhaustedMemoryIsToldAndTheHostGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#else
+    const std::string order = LargeOrder();
+    const auto loadOnly = Run(order, {"--cancel"});
+    const auto accepted = Run(order, {"--accept"});
+    ASSERT_EQ(loadOnly.exitCode, 0) << loadOnly.err;
+    ASSERT_EQ(accepted.exitCode, 0) << accepted.err;
+    const long load = PeakKb(loadOnly), accept = PeakKb(accepted);
+    ASSERT_GT(load, 0) << loadOnly.out;
+    ASSERT_GT(accept, load + 40 * 1024) << "accepting takes more than loading";
+    in->work.Write("order.txt", order);
+    const std::vector<std::string> args{"-c",
+                                        "ulimit -v \"$0\" && exec \"$@\"",
+                                        std::to_string((load + accept) / 2),
+                                        in->host.File("calchost"),
+                                        "--module",
+                                        in->module.File("Vorlux.so"),
+                                        "--accept",
+                                        "--out",
+                                        in->work.File("area.bin"),
+                                        in->work.File("order.txt")};
+    const auto r = register_test::RunProgram("/bin/sh", args);
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("CalcModuleRun returned 0"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("message: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Zu wenig Arbeitsspeicher"), std::string::npos) << r.err;
+    EXPECT_TRUE(AreaAfterRun() == Padded(order)) << "the area is not as the host wrote it";
+#endif
+}
