@@ -1,5 +1,7 @@
 // Rich text through the editor's document: any bytes load into a Qt text document; what is saved from it
 // loads and saves again as the same bytes, which is what the footer file goes through on every close.
+// One document with its font is made once and cleared for each input: making them (a font look-up among
+// the system's fonts) cost more than the reading and writing under test.
 #include <QGuiApplication>
 #include <QTextDocument>
 #include <cstdint>
@@ -12,11 +14,21 @@
 
 namespace {
 
+QTextDocument& Document() {
+    static QTextDocument* document = [] {
+        auto* d = new QTextDocument;
+        QFont tahoma("Tahoma");
+        tahoma.setPixelSize(13);
+        d->setDefaultFont(tahoma);
+        d->setUndoRedoEnabled(false);
+        return d;
+    }();
+    return *document;
+}
+
 std::string LoadAndSave(const std::string& bytes) {
-    QTextDocument document;
-    QFont tahoma("Tahoma");
-    tahoma.setPixelSize(13);
-    document.setDefaultFont(tahoma);
+    QTextDocument& document = Document();
+    document.clear();
     rtf::ToTextDocument(rtf::Read(bytes), document);
     return rtf::Write(rtf::FromTextDocument(document));
 }

@@ -6,6 +6,7 @@
 #include "grid/rich_edit_with_links.h"
 #include "platform/core/paths.h"
 #include "platform/core/profile.h"
+#include "platform/gui/guard.h"
 #include "platform/gui/library_class.h"
 #include "platform/gui/placement.h"
 #include "platform/gui/shell.h"
@@ -217,10 +218,7 @@ void TFSmartDataGridView::RTOPHyperlinkClicked(QObject*, int, int, const QString
 
 void TFSmartDataGridView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    try {
-        FormResize();
-    } catch (...) {
-    }
+    gui::Guarded([this] { FormResize(); });
 }
 
 void TFSmartDataGridView::paintEvent(QPaintEvent*) {

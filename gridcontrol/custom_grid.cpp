@@ -9,6 +9,8 @@
 
 #include "gridcontrol/grid_errors.h"
 #include "gridcontrol/grid_painting.h"
+#include "platform/core/scope_exit.h"
+#include "platform/gui/guard.h"
 
 namespace {
 
@@ -20,13 +22,7 @@ constexpr int kMaxRowHeight = 300;
 constexpr int kScrollRangeMax = 127;
 
 // Qt event handlers must not let an exception escape into the event loop.
-template <typename F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
+using gui::Guarded;
 
 }  // namespace
 
@@ -483,8 +479,9 @@ void T_CustomGrid::FitColumns(int index, bool after) {
     if (fitting_) return;
     HideEditor();
     SyncClientArea();
-    fitting_ = true;
-    try {
+    {
+        fitting_ = true;
+        const core::ScopeExit done([this] { fitting_ = false; });
         gridcontrol::FitInput in;
         for (int i = 0; i < ColCount(); ++i) in.Widths.push_back(GetColWidth(i));
         in.FixedCols = FixedCols();
@@ -497,11 +494,7 @@ void T_CustomGrid::FitColumns(int index, bool after) {
         std::vector<int> widths = gridcontrol::FitColumnWidths(in);
         for (int i = 0; i < ColCount(); ++i)
             if (widths[i] != in.Widths[i]) SetColWidth(i, widths[i]);
-    } catch (...) {
-        fitting_ = false;
-        throw;
     }
-    fitting_ = false;
     ColWidthsChanged();
 }
 
@@ -736,13 +729,8 @@ void T_CustomGrid::paintEvent(QPaintEvent* event) {
     Guarded([&] {
         QPainter painter(viewport());
         canvas_ = &painter;
-        try {
-            Paint(painter, event->rect());
-        } catch (...) {
-            canvas_ = nullptr;
-            throw;
-        }
-        canvas_ = nullptr;
+        const core::ScopeExit release([this] { canvas_ = nullptr; });
+        Paint(painter, event->rect());
     });
 }
 

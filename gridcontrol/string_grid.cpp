@@ -5,6 +5,7 @@
 #include <new>
 
 #include "gridcontrol/grid_errors.h"
+#include "platform/core/scope_exit.h"
 #include "platform/core/strings.h"
 #include "platform/gui/text.h"
 
@@ -59,29 +60,19 @@ void T_StringGridStrings::EndUpdate() {
 
 void T_StringGridStrings::Assign(const T_StringGridStrings& source) {
     BeginUpdate();
-    try {
-        int n = std::min(source.Count(), Count());
-        for (int i = 0; i < n; ++i) {
-            Put(i, source.Get(i));
-            PutObject(i, source.GetObject(i));
-        }
-    } catch (...) {
-        EndUpdate();
-        throw;
+    const core::ScopeExit endUpdate([this] { EndUpdate(); });
+    int n = std::min(source.Count(), Count());
+    for (int i = 0; i < n; ++i) {
+        Put(i, source.Get(i));
+        PutObject(i, source.GetObject(i));
     }
-    EndUpdate();
 }
 
 void T_StringGridStrings::Assign(const std::vector<std::string>& source) {
     BeginUpdate();
-    try {
-        Clear();
-        for (const std::string& s : source) Add(s);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const core::ScopeExit endUpdate([this] { EndUpdate(); });
+    Clear();
+    for (const std::string& s : source) Add(s);
 }
 
 void T_StringGridStrings::ClearCell(int col, int row) {
@@ -94,19 +85,14 @@ void T_StringGridStrings::ClearCell(int col, int row) {
 void T_StringGridStrings::Clear() {
     if (index_ == 0) return;
     BeginUpdate();
-    try {
-        if (IsRow()) {
-            // Every cell the row holds, also those beyond the column count.
-            if (const T_StringSparseList* cells = grid_->RowCells(Line()))
-                for (int col : cells->Positions()) ClearCell(col, Line());
-        } else {
-            for (int r = Count() - 1; r >= 0; --r) ClearCell(Line(), r);
-        }
-    } catch (...) {
-        EndUpdate();
-        throw;
+    const core::ScopeExit endUpdate([this] { EndUpdate(); });
+    if (IsRow()) {
+        // Every cell the row holds, also those beyond the column count.
+        if (const T_StringSparseList* cells = grid_->RowCells(Line()))
+            for (int col : cells->Positions()) ClearCell(col, Line());
+    } else {
+        for (int r = Count() - 1; r >= 0; --r) ClearCell(Line(), r);
     }
-    EndUpdate();
 }
 
 // ---- T_StringGrid ----------------------------------------------------------------------------------
@@ -353,17 +339,14 @@ std::string T_StringGrid::GetEditText(bool second, int col, int row) {
 bool T_StringGrid::SetEditText(bool second, int col, int row, const std::string& text) {
     const int target = second ? -2 : col;
     bool unchanged = true;
-    ++editWriteDepth_;
-    try {
+    {
+        ++editWriteDepth_;
+        const core::ScopeExit release([this] { --editWriteDepth_; });
         if (CellTextView(target, row) != text) {
             SetCellText(target, row, text);
             unchanged = false;
         }
-    } catch (...) {
-        --editWriteDepth_;
-        throw;
     }
-    --editWriteDepth_;
     if (OnSetEditText) OnSetEditText(this, col, row, text);
     return unchanged;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/gui/align.h"
 #include "platform/gui/canvas.h"
+#include "platform/gui/guard.h"
 #include "platform/gui/library_class.h"
 
 namespace gui {
@@ -24,7 +25,7 @@ void Panel::Realign() {
 
 void Panel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    Realign();
+    Guarded([this] { Realign(); });
 }
 
 void Panel::paintEvent(QPaintEvent*) {

@@ -222,8 +222,7 @@ const std::vector<Fault>& Faults() {
          {"--cancel"},
          "",
          AreaAfter::AsWritten},
-        // The host's skin file is named after the host's program. Nothing in the module reads it yet;
-        // the row keeps it that way for a skin reader to come.
+        // The host's skin file is named after the host's program and read by the skin applicator.
         {"garbage skin file",
          Order,
          [](Installation& i) { i.host.Write("calchost.SKM", std::string("\xff\xfe[\x00=\n\x81", 7)); },
