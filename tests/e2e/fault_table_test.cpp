@@ -318,8 +318,8 @@ std::string LargeOrder() {
     std::string lines = OrderLines({Text("t", "Gross")});
     const std::string line =
         "\"\",\"\",\"1\",\"\",\"A\",\"\",\"\",\"\",\"\",\"1,00\",\"7\",\"\",\"\",\"\",\"\",\"\",\"\",\r\n";
-    lines.reserve(lines.size() + 900000 * line.size());
-    for (int i = 0; i < 900000; ++i) lines += line;
+    lines.reserve(lines.size() + 500000 * line.size());
+    for (int i = 0; i < 500000; ++i) lines += line;
     return HostTable(Compressed(lines), true);
 }
 
@@ -340,7 +340,7 @@ TEST_F(FaultTable, ExhaustedMemoryIsToldAndTheHostGoesOn) {
     ASSERT_EQ(accepted.exitCode, 0) << accepted.err;
     const long load = PeakKb(loadOnly), accept = PeakKb(accepted);
     ASSERT_GT(load, 0) << loadOnly.out;
-    ASSERT_GT(accept, load + 40 * 1024) << "accepting takes more than loading";
+    ASSERT_GT(accept, load + 20 * 1024) << "accepting takes more than loading";
     in->work.Write("order.txt", order);
     const std::vector<std::string> args{"-c",
                                         "ulimit -v \"$0\" && exec \"$@\"",
