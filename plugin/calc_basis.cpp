@@ -7,8 +7,8 @@
 #include <QTimer>
 
 #include "grid/data_grid.h"
-#include "numbers/number_format.h"
 #include "grid/smart_data_grid_view.h"
+#include "numbers/number_format.h"
 #include "platform/core/errors.h"
 #include "platform/core/scope_exit.h"
 #include "platform/core/strings.h"
