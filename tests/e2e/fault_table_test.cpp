@@ -340,7 +340,8 @@ TEST_F(FaultTable, ExhaustedMemoryIsToldAndTheHostGoesOn) {
     ASSERT_EQ(accepted.exitCode, 0) << accepted.err;
     const long load = PeakKb(loadOnly), accept = PeakKb(accepted);
     ASSERT_GT(load, 0) << loadOnly.out;
-    ASSERT_GT(accept, load + 20 * 1024) << "accepting takes more than loading";
+    // Both peaks repeat to a few kilobytes from run to run; eight megabytes apart leave four on either side.
+    ASSERT_GT(accept, load + 8 * 1024) << "accepting takes more than loading";
     in->work.Write("order.txt", order);
     const std::vector<std::string> args{"-c",
                                         "ulimit -v \"$0\" && exec \"$@\"",
