@@ -127,6 +127,8 @@ class TDataGrid : public T_StringGrid {
 
   protected:
     bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void CountChanged(int oldCols, int oldRows) override;
     void ColumnMoved(int from, int to) override;
     void TopLeftChanged() override;

@@ -67,6 +67,8 @@ void TDataGrid::AppendDataRow() {
     if (BeforeInsert) BeforeInsert(this);
     SetRowCount(RowCount() + 1);
     const int last = RowCount() - 1;
+    // The storage may still hold what a row at this place held before the grid last shrank.
+    EmptyRow(last);
     InvalidateRect(RangeBounds(0, last, ColCount() - 1, last, true));
     SelectCell(false, Col(), last);  // asked as the base grid asks it; the answer does not matter here
     if (AfterInsert) AfterInsert(this);

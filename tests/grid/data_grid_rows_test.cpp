@@ -3,7 +3,10 @@
 // update mode after an operation that fails.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QMenu>
 #include <stdexcept>
 
 #include "grid/data_grid.h"
@@ -66,6 +69,9 @@ TEST_F(RowOperations, AppendAddsAnEmptyLastRowBetweenTheEvents) {
     std::vector<std::string> events;
     grid.BeforeInsert = [&](TDataGrid*) { events.push_back("before " + std::to_string(grid.RowCount())); };
     grid.AfterInsert = [&](TDataGrid*) { events.push_back("after " + std::to_string(grid.RowCount())); };
+    grid.SetRowCount(7);  // a line that goes again: the row it leaves behind must not come back
+    grid.SetCellText(4, 6, "weg");
+    grid.SetRowCount(6);
     grid.AppendDataRow();
     EXPECT_EQ(events, (std::vector<std::string>{"before 6", "after 7"}));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Zeile 1", "Zeile 2", "Zeile 3", "Zeile 4", "Zeile 5", ""}));
@@ -212,6 +218,39 @@ TEST_F(RowOperations, NoHandOverWithoutAHandler) {
                                       const TDataGrid::AppendRecordRelay&, void*) { ++later; };
     QCoreApplication::sendPostedEvents(&grid);
     EXPECT_EQ(later, 0);
+}
+
+TEST_F(RowOperations, GainingTheFocusLeavesAHiddenColumn) {
+    for (int col : {0, 12}) {
+        grid.MoveCursor(false, col, 3, true, false);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(&grid, &in);
+        EXPECT_EQ(grid.Col(), 1) << col;
+        EXPECT_EQ(grid.Row(), 3) << col;
+    }
+    grid.MoveCursor(false, 9, 3, true, false);
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(&grid, &in);
+    EXPECT_EQ(grid.Col(), 9);
+}
+
+// The right button's context menu over a cell shows that column's menu, and only that column's.
+TEST_F(RowOperations, ColumnPopupMenu) {
+    view.resize(900, 400);
+    view.show();
+    QMenu menu;
+    menu.addAction("Artikel suchen");
+    grid.Columns()[4].PopupMenu = &menu;
+    for (int col : {3, 4}) {
+        const QRect cell = grid.CellBounds(col, 2).ToQRect();
+        QContextMenuEvent e(QContextMenuEvent::Mouse, cell.center(),
+                            grid.viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(grid.viewport(), &e);
+        EXPECT_EQ(menu.isVisible(), col == 4) << col;
+    }
+    EXPECT_EQ(menu.property("PopupComponent").value<QObject*>(), &grid);
+    menu.hide();
+    grid.Columns()[4].PopupMenu = nullptr;
 }
 
 // A grid that notes its messages (and whether it was in update mode then) instead of showing them, and
