@@ -539,63 +539,6 @@ void T_CustomGrid::DeleteRow(int i) {
     SetRowCount(RowCount() - 1);
 }
 
-// ---- editor hosting --------------------------------------------------------------------------------
-
-void T_CustomGrid::ShowEditor() {
-    if (!CanShowEditor()) return;
-    if (editor_.Showing()) HideEditor();
-    gridcontrol::CellEditor* editor = nullptr;
-    bool ok = false;
-    bool second = SecondLineEdit;
-    GetCellEditor(second, editor, ok);
-    if (!ok || !editor) return;
-    editor_.Open(editor, {Col(), Row()}, SecondLineEdit);
-    PlaceEditor(editor, SecondLineEdit, true, CellBounds(Col(), Row()));
-}
-
-void T_CustomGrid::PlaceEditor(gridcontrol::CellEditor* editor, bool second, bool update,
-                               const gui::Rect& cellRect) {
-    QWidget* w = editor ? editor->EditorWidget() : nullptr;
-    if (!w) return;
-    if (cellRect.IsEmpty()) {
-        w->hide();
-        return;
-    }
-    const gridcontrol::EditorPlacement p =
-        gridcontrol::PlaceEditorRects(cellRect, second, second ? SecondLineBounds(Row(), true) : gui::Rect{},
-                                      DefaultRowHeight(), editor->ButtonWidth());
-    editor_.SetOnSecond(second);
-    bool wasHidden = !w->isVisible();
-    w->setGeometry(p.Window.ToQRect());
-    w->show();
-    editor->SetTextRect(p.Text.ToQRect());
-    if (update || wasHidden) w->update();
-    if (hasFocus()) w->setFocus();
-}
-
-void T_CustomGrid::HideEditor() {
-    if (!editor_.Active()) return;
-    bool unchanged = editor_.Showing() ? WriteEditorText() : true;
-    QWidget* w = editor_.Active()->EditorWidget();
-    if (w && w->hasFocus()) setFocus();
-    editor_.SetShowing(false);
-    const gridcontrol::CellCoord cell = editor_.EditCell();
-    AfterCellEdit(cell.Col, cell.Row, unchanged, std::string());
-    if (w) {
-        w->hide();
-        w->setGeometry(-1000, w->y(), w->width(), 0);
-    }
-    const int row = editor_.EditCell().Row;
-    if (row >= 0) InvalidateRect(RangeBounds(0, row, ColCount() - 1, row, true));
-    editor_.Park();
-}
-
-bool T_CustomGrid::WriteEditorText() {
-    if (!editor_.Active() || !editor_.HasEditCell()) return true;
-    const gridcontrol::CellCoord cell = editor_.EditCell();
-    return SetEditText(editor_.OnSecond(), cell.Col, cell.Row, editor_.Active()->EditorText());
-}
-
 // ---- base hooks ------------------------------------------------------------------------------------
 
 void T_CustomGrid::DrawColumnDragImage(QPainter&, int, const QRect&) {}

@@ -23,13 +23,15 @@
 #include "gridcontrol/grid_sizing.h"
 #include "gridcontrol/grid_types.h"
 #include "platform/gui/color.h"
+#include "platform/gui/keys.h"
 
 class QFocusEvent;
 class QMouseEvent;
+class QKeyEvent;
 class QPainter;
 class QWheelEvent;
 
-class T_CustomGrid : public QAbstractScrollArea {
+class T_CustomGrid : public QAbstractScrollArea, public gui::KeyReceiver {
     Q_OBJECT
 
   public:
@@ -152,6 +154,40 @@ class T_CustomGrid : public QAbstractScrollArea {
     // Hands the editor text to SetEditText; true (unchanged) without editor or edit cell.
     bool WriteEditorText();
     void PlaceEditor(gridcontrol::CellEditor* editor, bool second, bool update, const gui::Rect& cellRect);
+    // The active editor's text changed (its change notification; the pick-list editor's command
+    // kEditorPickCommand comes here too). A change by the user is written to the cell at once, so the
+    // cell always holds what the user sees; emptying the second-line editor ends second-line editing.
+    void EditorChanged();
+    // Second-line editing: F8 (or a press below a row's first line) opens the row's second-line editor,
+    // growing the row to room for it; leaving returns to the column it was entered from.
+    void EnterSecondLine();
+    void LeaveSecondLine();
+
+    // ---- keys (custom_grid_keys.cpp) ----
+    // The grid's key-down: the key event, GridAcceptsKey, then the key table (cursor, scrolling, F2). An
+    // in-place editor "sends a key to the grid" by calling this.
+    void KeyDown(int& key, unsigned shift) override;
+    // A typed character: the key-press event; with goEditing, Backspace and characters from the space up
+    // open the editor with the character.
+    void KeyPress(QChar& ch) override;
+    void KeyUp(int& key, unsigned shift) override;
+    void ShowEditorWithChar(QChar ch);
+    // On: ShowEditor, and a single-line editor's caret goes to the end of its text, nothing selected.
+    void SetEditing(bool on);
+    // Whether the grid and its editors take Tab rather than the focus chain.
+    bool WantsTab() const;
+    // The key phases of the single-line in-place editors (choice, lookup, pick-list and numeric, while
+    // their drop-down is closed): the key goes to the grid, stays with the editor or is dropped as
+    // RouteEditorKey decides; key is 0 afterwards when the editor must not handle it itself. A typed
+    // character passes the grid's key-press event first; the key-press phase answers whether the editor's
+    // own key-press handling may see it (never Backspace, which the edit's window still processes).
+    void EditorKeyDown(gridcontrol::CellEditor& editor, int& key, unsigned shift);
+    bool EditorKeyPress(QChar& ch);
+    void EditorKeyUp(int& key, unsigned shift);
+    // The same for the second-line memo; its own key-press handling sees neither Backspace nor Escape.
+    void SecondEditorKeyDown(gridcontrol::CellEditor& editor, int& key, unsigned shift);
+    bool SecondEditorKeyPress(QChar& ch);
+    void SecondEditorKeyUp(int& key, unsigned shift);
 
     // ---- interaction state used by sizing and moving ----
     TGridMode Mode() const { return sizing_.Mode(); }
@@ -196,6 +232,9 @@ class T_CustomGrid : public QAbstractScrollArea {
     std::function<void(T_CustomGrid* sender, int oldRow, int newRow)> OnAfterRowChange;
     std::function<void(T_CustomGrid* sender)> OnClick;
     std::function<void(T_CustomGrid* sender)> OnDblClick;
+    std::function<void(T_CustomGrid* sender, int& key, unsigned shift)> OnKeyDown;
+    std::function<void(T_CustomGrid* sender, QChar& ch)> OnKeyPress;
+    std::function<void(T_CustomGrid* sender, int& key, unsigned shift)> OnKeyUp;
 
   protected:
     // Construction in two steps: every class of the family builds itself through this constructor of its
@@ -265,6 +304,11 @@ class T_CustomGrid : public QAbstractScrollArea {
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool event(QEvent* event) override;
+
+    // Qt: the keys (custom_grid_keys.cpp).
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
     // Qt: the mouse, the wheel and the focus (custom_grid_mouse.cpp).
     void mousePressEvent(QMouseEvent* event) override;
@@ -301,6 +345,13 @@ class T_CustomGrid : public QAbstractScrollArea {
     void FocusMoved(QWidget* from, QWidget* to);
     void RepaintSelection();
     int AlongAxis(const QPoint& p, bool columns) const;
+    // ---- keys (custom_grid_keys.cpp) ----
+    void ApplyKeyMove(int key, unsigned shift);
+    // Carries out what RouteEditorKey decided.
+    void RunEditorRoute(gridcontrol::CellEditor& editor, gridcontrol::EditorKeyRoute route, int& key,
+                        unsigned shift);
+    // The write-back rule: only a change by the user, never from a read-only editor.
+    bool MayWriteBack() const;
 
     void OnVerticalAction(int action);
     void OnVerticalReleased();

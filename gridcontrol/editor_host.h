@@ -8,6 +8,10 @@
 
 namespace gridcontrol {
 
+// The command a pick-list editor sends its grid when the user picked an item: a window message with
+// this number, handled as a change of the editor text.
+inline constexpr int kEditorPickCommand = 10017;
+
 struct EditorPlacement {
     gui::Rect Window;  // the editor window, in grid client coordinates
     gui::Rect Text;    // its inner text rectangle, in editor coordinates

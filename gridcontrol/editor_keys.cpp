@@ -61,4 +61,19 @@ EditorKeyRoute RouteEditorKey(int key, unsigned shift, const EditorKeyContext& c
     }
 }
 
+SecondLineKeyRoute RouteSecondLineKey(int key, unsigned, const SecondLineKeyContext& context) {
+    switch (key) {
+        case gui::VK_BACK:
+        case gui::VK_DELETE:
+            return context.MemoEmpty ? SecondLineKeyRoute::ShrinkAndLeave : SecondLineKeyRoute::Pass;
+        case gui::VK_ESCAPE:
+        case gui::VK_F1 + 7:
+            return context.MemoEmpty ? SecondLineKeyRoute::ShrinkAndLeave : SecondLineKeyRoute::Leave;
+        case gui::VK_F1 + 1:
+            return context.ReadOnlyMode ? SecondLineKeyRoute::Pass : SecondLineKeyRoute::F2;
+        default:
+            return SecondLineKeyRoute::Pass;
+    }
+}
+
 }  // namespace gridcontrol

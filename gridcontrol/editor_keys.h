@@ -32,4 +32,20 @@ struct EditorKeyContext {
 
 EditorKeyRoute RouteEditorKey(int key, unsigned shift, const EditorKeyContext& context);
 
+// The keys of the second-line memo. Enter (a new line) and Ctrl+Tab stay in the memo; plain Tab is not
+// the memo's.
+enum class SecondLineKeyRoute {
+    Pass,            // the memo's own handling
+    ShrinkAndLeave,  // the row goes back to DefaultRowHeight, then second-line editing ends; consumed
+    Leave,           // second-line editing ends; consumed
+    F2,              // the grid's F2 handling: close the memo (writing it back) and open it again; consumed
+};
+
+struct SecondLineKeyContext {
+    bool MemoEmpty = false;
+    bool ReadOnlyMode = false;  // the grid's read-only mode
+};
+
+SecondLineKeyRoute RouteSecondLineKey(int key, unsigned shift, const SecondLineKeyContext& context);
+
 }  // namespace gridcontrol

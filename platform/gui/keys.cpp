@@ -86,4 +86,83 @@ KeyInfo TranslateKey(const QKeyEvent& event) {
     return info;
 }
 
+void KeyReceiver::KeyUp(int&, unsigned) {}
+
+namespace {
+
+// Runs the default handling on a copy carrying only what survived, and reports whether it accepted it.
+bool RunDefault(const DefaultKeyHandling& handling, QEvent::Type type, int key, Qt::KeyboardModifiers m,
+                const QString& text, bool autoRepeat) {
+    if (!handling) return false;
+    QKeyEvent e(type, key, m, text, autoRepeat);
+    e.setAccepted(false);
+    handling(e);
+    return e.isAccepted();
+}
+
+// Backspace, Enter and Tab do their work in an edit with the character they type, not with the key-down:
+// the key a character-only event stands for, or 0.
+int KeyOfCharacter(QChar ch) {
+    switch (ch.unicode()) {
+        case '\b':
+            return Qt::Key_Backspace;
+        case '\r':
+            return Qt::Key_Return;
+        case '\t':
+            return Qt::Key_Tab;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+void DeliverKeyPress(QKeyEvent& event, KeyReceiver& receiver, const DefaultKeyHandling& defaultHandling) {
+    const KeyInfo info = TranslateKey(event);
+    const Qt::KeyboardModifiers m = event.modifiers();
+    const bool repeat = event.isAutoRepeat();
+    bool accepted = false;
+    if (event.key() != 0) {
+        int key = info.key != 0 ? info.key : VK_NONAME;
+        receiver.KeyDown(key, info.shift);
+        if (key == 0)
+            accepted = true;
+        else if (KeyOfCharacter(info.ch) == 0)
+            accepted = RunDefault(defaultHandling, QEvent::KeyPress, event.key(), m, QString(), repeat);
+    }
+    if (!info.ch.isNull()) {
+        QChar ch = info.ch;
+        receiver.KeyPress(ch);
+        if (ch.isNull()) {
+            accepted = true;
+        } else {
+            // Only Shift and the keypad go with a character: a Ctrl or Alt would make the default handling
+            // read it as a shortcut rather than as typing.
+            const Qt::KeyboardModifiers typing = m & (Qt::ShiftModifier | Qt::KeypadModifier);
+            accepted |= RunDefault(defaultHandling, QEvent::KeyPress, KeyOfCharacter(ch), typing, QString(ch),
+                                   repeat);
+        }
+    }
+    event.setAccepted(accepted);
+}
+
+void DeliverKeyRelease(QKeyEvent& event, KeyReceiver& receiver, const DefaultKeyHandling& defaultHandling) {
+    const KeyInfo info = TranslateKey(event);
+    int key = info.key != 0 ? info.key : VK_NONAME;
+    receiver.KeyUp(key, info.shift);
+    event.setAccepted(key == 0 || RunDefault(defaultHandling, QEvent::KeyRelease, event.key(),
+                                             event.modifiers(), event.text(), event.isAutoRepeat()));
+}
+
+QKeyEvent* NewCharEvent(QChar ch) {
+    return new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+}
+
+bool IsFocusChainTab(const QEvent& event) {
+    if (event.type() != QEvent::KeyPress) return false;
+    const auto& k = static_cast<const QKeyEvent&>(event);
+    if (k.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    return k.key() == Qt::Key_Tab || k.key() == Qt::Key_Backtab;
+}
+
 }  // namespace gui
