@@ -1,6 +1,6 @@
 #pragma once
-// What the grid needs of an in-place editor: its window, its text, whether the user changed it, the
-// inner text rectangle and, for the single-line editors' key routine, the caret. The editors themselves
+// What the grid needs of an in-place editor: its window, its text, whether it is read-only, the inner
+// text rectangle and, for the single-line editors' key routine, the caret. The editors themselves
 // (text, pick-list, lookup, numeric, second-line memo) implement this.
 #include <string>
 
@@ -16,11 +16,8 @@ class CellEditor {
     virtual ~CellEditor() = default;
     virtual QWidget* EditorWidget() = 0;
     virtual std::string EditorText() const = 0;
-    // True once the user changed the text (typing, paste, a pick, the calculator) since the program last
-    // set it. Only such a change is written back to the cell: an editor that merely showed a cell (or
-    // showed it formatted) leaves the cell's text as it was.
-    virtual bool ChangedByUser() const = 0;
-    // A read-only editor never writes back.
+    // A read-only editor never writes back. An editor window with a "readOnly" property set counts as
+    // read-only too.
     virtual bool ReadOnlyEditor() const { return false; }
     // Width taken by the editor's own buttons on the right.
     virtual int ButtonWidth() const { return 0; }

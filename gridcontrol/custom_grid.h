@@ -350,8 +350,8 @@ class T_CustomGrid : public QAbstractScrollArea, public gui::KeyReceiver {
     // Carries out what RouteEditorKey decided.
     void RunEditorRoute(gridcontrol::CellEditor& editor, gridcontrol::EditorKeyRoute route, int& key,
                         unsigned shift);
-    // The write-back rule: only a change by the user, never from a read-only editor.
-    bool MayWriteBack() const;
+    // The write-back rule: only a changed editor text, never from a read-only editor.
+    bool MayWriteBack();
 
     void OnVerticalAction(int action);
     void OnVerticalReleased();

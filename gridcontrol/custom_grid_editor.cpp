@@ -1,6 +1,7 @@
 // T_CustomGrid: hosting of the in-place editor over the current cell, the value exchange between editor
 // and cell, and second-line editing.
 #include <QFontMetrics>
+#include <QVariant>
 #include <QWidget>
 
 #include "gridcontrol/custom_grid.h"
@@ -13,7 +14,7 @@ void T_CustomGrid::ShowEditor() {
     bool ok = false;
     GetCellEditor(SecondLineEdit, editor, ok);
     if (!ok || !editor) return;
-    editor_.Open(editor, {Col(), Row()}, SecondLineEdit);
+    editor_.Open(editor, {Col(), Row()}, SecondLineEdit, editor->EditorText());
     PlaceEditor(editor, SecondLineEdit, true, CellBounds(Col(), Row()));
 }
 
@@ -37,15 +38,17 @@ void T_CustomGrid::PlaceEditor(gridcontrol::CellEditor* editor, bool second, boo
     if (hasFocus()) w->setFocus();
 }
 
-bool T_CustomGrid::MayWriteBack() const {
-    const gridcontrol::CellEditor* e = editor_.Active();
-    return e && editor_.Showing() && e->ChangedByUser() && !e->ReadOnlyEditor();
+bool T_CustomGrid::MayWriteBack() {
+    gridcontrol::CellEditor* e = editor_.Active();
+    if (!e || !editor_.Showing() || e->ReadOnlyEditor()) return false;
+    if (QWidget* w = e->EditorWidget(); w && w->property("readOnly").toBool()) return false;
+    return editor_.Changed(e->EditorText());
 }
 
 void T_CustomGrid::HideEditor() {
     if (!editor_.Active()) return;
     // Only what the user changed goes back: an editor that merely showed a cell (an amount shown with
-    // fewer decimals, say) must leave the cell's text byte for byte.
+    // fewer decimals, say) must leave the cell's text byte for byte, and a read-only one writes nothing.
     bool unchanged = MayWriteBack() ? WriteEditorText() : true;
     QWidget* w = editor_.Active()->EditorWidget();
     if (w && w->hasFocus()) setFocus();

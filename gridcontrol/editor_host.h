@@ -2,6 +2,9 @@
 // The hosting of the one in-place editor: which editor is active, for which cell it was opened, whether
 // it covers the row's second line, and where it goes over a cell. The grid control owns one and asks it;
 // the placement is plain arithmetic, testable without a window.
+#include <string>
+#include <utility>
+
 #include "gridcontrol/cell_editor.h"
 #include "gridcontrol/geometry.h"
 #include "platform/gui/rect.h"
@@ -31,12 +34,21 @@ class EditorHost {
     bool OnSecond() const { return onSecond_; }
     bool HasEditCell() const { return editCell_.Col >= 0 && editCell_.Row >= 0; }
 
-    // The editor becomes the active one, shown for a cell.
-    void Open(CellEditor* editor, CellCoord cell, bool second) {
+    // The editor becomes the active one, shown for a cell, showing `shownText`.
+    void Open(CellEditor* editor, CellCoord cell, bool second, std::string shownText) {
         active_ = editor;
         showing_ = true;
         editCell_ = cell;
         onSecond_ = second;
+        shownText_ = std::move(shownText);
+        changed_ = false;
+    }
+    // Whether the editor text has differed from what the editor was opened with, at this call or at an
+    // earlier one since it was opened: typing, a paste, a pick or the calculator changed it. Once changed
+    // it stays changed, so that text typed back to what was shown still reaches the cell.
+    bool Changed(const std::string& now) {
+        if (!changed_ && now != shownText_) changed_ = true;
+        return changed_;
     }
     void SetOnSecond(bool on) { onSecond_ = on; }
     void SetShowing(bool on) { showing_ = on; }
@@ -56,6 +68,8 @@ class EditorHost {
     bool showing_ = false;
     CellCoord editCell_{-1, -1};
     bool onSecond_ = false;
+    std::string shownText_;
+    bool changed_ = false;
 };
 
 }  // namespace gridcontrol

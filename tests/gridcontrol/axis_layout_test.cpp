@@ -174,7 +174,7 @@ TEST(EditorPlacement, FirstLineOrSecondLineWithRoomForButtons) {
 
 TEST(EditorHostState, EditCellFollowsMovesAndParking) {
     gridcontrol::EditorHost h;
-    h.Open(nullptr, {3, 4}, true);
+    h.Open(nullptr, {3, 4}, true, "");
     h.ColumnMoved(3, 1);
     h.RowMoved(1, 4);
     EXPECT_EQ(h.EditCell(), (gridcontrol::CellCoord{1, 3}));
@@ -183,6 +183,18 @@ TEST(EditorHostState, EditCellFollowsMovesAndParking) {
     EXPECT_FALSE(h.OnSecond());
     h.ColumnMoved(0, 2);  // a parked editor has no cell to move
     EXPECT_EQ(h.EditCell(), (gridcontrol::CellCoord{-1, -1}));
+}
+
+// An editor counts as changed once its text differed from what it showed, and stays so: text typed back
+// to what was shown must still reach the cell, which took the text in between.
+TEST(EditorHostState, ChangedOnceTheTextDifferedFromWhatWasShown) {
+    gridcontrol::EditorHost h;
+    h.Open(nullptr, {1, 1}, false, "12,35");
+    EXPECT_FALSE(h.Changed("12,35"));
+    EXPECT_TRUE(h.Changed("12,3"));
+    EXPECT_TRUE(h.Changed("12,35"));
+    h.Open(nullptr, {2, 1}, false, "a");
+    EXPECT_FALSE(h.Changed("a"));
 }
 
 TEST(SizingState, LineFollowsThePointerAndGivesTheNewSize) {

@@ -20,7 +20,6 @@ class LineEditor : public gridcontrol::CellEditor {
     explicit LineEditor(QWidget* parent) : edit(parent) {}
     QWidget* EditorWidget() override { return &edit; }
     std::string EditorText() const override { return gui::FromQString(edit.text()); }
-    bool ChangedByUser() const override { return edit.isModified(); }
     void SetTextRect(const QRect&) override {}
     QLineEdit edit;
 };
@@ -254,7 +253,6 @@ TEST_F(StringGrid, HideEditorWritesBackAndReports) {
     g.MoveCursor(false, 1, 1, true, false);
     g.ShowEditor();
     g.editor.edit.setText("abc");
-    g.editor.edit.setModified(true);  // as typing leaves it
     g.HideEditor();
     EXPECT_EQ(g.GetCellText(1, 1), "abc");
     EXPECT_FALSE(g.EditorShowing());

@@ -244,3 +244,63 @@ TEST(Form, HandlersThatRaiseStopAtTheWindow) {
     EXPECT_NO_THROW(uitest::PressKey(Qt::Key_Escape, Qt::NoModifier, {}, &form));
     EXPECT_FALSE(form.isVisible()) << "the window still works";
 }
+
+namespace {
+
+// A line edit that plays its keys through the two phases, records them and consumes what it is told to.
+class PhasedEdit : public QLineEdit, public gui::KeyReceiver {
+  public:
+    std::string log;
+    bool consumeKeyDown = false, consumeChar = false;
+    void KeyDown(int& key, unsigned) override {
+        log += "down " + std::to_string(key) + ";";
+        if (consumeKeyDown) key = 0;
+    }
+    void KeyPress(QChar& ch) override {
+        log += "press " + std::to_string(ch.unicode()) + ";";
+        if (consumeChar) ch = QChar();
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        gui::DeliverKeyPress(*e, *this, [this](QKeyEvent& rest) { QLineEdit::keyPressEvent(&rest); });
+    }
+};
+
+}  // namespace
+
+// A consumed key-down does not stop the character it types; Backspace deletes with its character, once.
+TEST(Keys, TwoPhases) {
+    uitest::EnsureApp();
+    struct Case {
+        const char* name;
+        int qtKey;
+        QString text;
+        bool consumeKeyDown, consumeChar;
+        QString before, after;
+        std::string log;
+    };
+    const Case cases[] = {
+        {"letter", Qt::Key_A, "a", false, false, "xy", "xya", "down 65;press 97;"},
+        {"letter, key-down consumed", Qt::Key_A, "a", true, false, "xy", "xya", "down 65;press 97;"},
+        {"letter, character consumed", Qt::Key_A, "a", false, true, "xy", "xy", "down 65;press 97;"},
+        {"backspace", Qt::Key_Backspace, "\b", false, false, "xy", "x", "down 8;press 8;"},
+        {"backspace, key-down consumed", Qt::Key_Backspace, "\b", true, false, "xy", "x", "down 8;press 8;"},
+        {"backspace, character consumed", Qt::Key_Backspace, "\b", false, true, "xy", "xy",
+         "down 8;press 8;"},
+        {"delete, key-down consumed", Qt::Key_Delete, "", true, false, "xy", "xy", "down 46;"},
+        {"enter, key-down consumed", Qt::Key_Return, "\r", true, false, "xy", "xy", "down 13;press 13;"},
+        {"a character alone", 0, "z", false, false, "xy", "xyz", "press 122;"},
+    };
+    for (const Case& c : cases) {
+        PhasedEdit edit;
+        edit.setText(c.before);
+        edit.setCursorPosition(c.qtKey == Qt::Key_Delete ? 0 : int(c.before.size()));
+        edit.consumeKeyDown = c.consumeKeyDown;
+        edit.consumeChar = c.consumeChar;
+        QKeyEvent e(QEvent::KeyPress, c.qtKey, Qt::NoModifier, c.text);
+        QApplication::sendEvent(&edit, &e);
+        EXPECT_EQ(edit.text(), c.after) << c.name;
+        EXPECT_EQ(edit.log, c.log) << c.name;
+    }
+}
