@@ -344,18 +344,24 @@ TEST_F(GridKeys, SecondLineByF8AndBack) {
     EXPECT_EQ(g->GetRowHeight(4), 17);
 }
 
-// A press into the lower part of a 17-pixel row makes it 34 high and opens the second-line editor;
-// Escape in the empty memo makes it 17 again and returns to the pressed column.
-TEST_F(GridKeys, SecondLineByPressAndBack) {
+// A click below the first line of a row (17 pixels a line) makes it 34 high and opens the second-line
+// editor; Escape in the empty memo makes it 17 again and returns to the clicked column.
+TEST_F(GridKeys, SecondLineByClickAndBack) {
     auto g = Grid();
     g->SetUseSecondLine(true);
     g->SetRightEndSecond(5);
     g->SetLeftStartSecond(1);
+    g->SetRowHeight(5, 24);
     const gui::Rect cell = g->CellBounds(2, 5);
-    EXPECT_FALSE(g->SecondLinePress(2, 5, cell.top + 10));  // on the first line
-    EXPECT_TRUE(g->SecondLinePress(2, 5, cell.top + 17 + 3));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.left + 5, cell.top + 5));
+    QApplication::processEvents();
+    EXPECT_FALSE(g->EditorOnSecondLine());  // on the first line
+    EXPECT_EQ(g->Current(), (TCellPos{2, 5, false}));
+    EXPECT_EQ(g->GetRowHeight(5), 24);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(cell.left + 5, cell.top + 17 + 3));
+    QApplication::processEvents();
     EXPECT_EQ(g->GetRowHeight(5), 34);
-    g->GoToCell(true, 2, 5, true);
     ASSERT_TRUE(g->EditorOnSecondLine());
     Press(*g, Qt::Key_Escape);
     EXPECT_FALSE(g->EditorOnSecondLine());
