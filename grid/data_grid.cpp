@@ -48,6 +48,7 @@ TDataGrid::TDataGrid(QWidget* parent) : T_StringGrid(parent, kPartOfDerived) {
 
 TDataGrid::~TDataGrid() {
     SetDestroying();
+    DeleteEditors();
     ++columnSyncGuard_;  // destroying the columns must not resize the grid
     columns_.reset();
 }

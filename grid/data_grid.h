@@ -16,7 +16,18 @@
 #include "platform/core/scope_exit.h"
 #include "platform/core/stream.h"
 
+namespace gridcontrol {
+class TI_InplaceChoiceEdit;
+class TI_InplaceComboEdit;
+class TI_InplaceFloatEdit;
+class TI_InplaceGridEdit;
+class TI_InplaceSecondEdit;
+struct InplaceLink;
+}  // namespace gridcontrol
+
 namespace grid {
+struct CellSituation;
+struct CellEditorChoice;
 // Field names compare without regard to letter case (ASCII and the code page's accented letters).
 bool SameFieldName(std::string_view a, std::string_view b);
 }  // namespace grid
@@ -138,6 +149,12 @@ class TDataGrid : public T_StringGrid {
     // Final: the loader relies on it doing nothing while cell writes are muted.
     void AfterCellWrite(int col, int row, const std::string& fieldName) final;
     bool CanShowEditor() override;
+    // The in-place editor for the current cell, chosen and set up by the cell's row kind and column
+    // (data_grid_editors.cpp).
+    void GetCellEditor(bool& secondLine, gridcontrol::CellEditor*& editor, bool& ok) override;
+    // The lookup editor's F2 and ellipsis button (not in read-only mode); the hand-over to an outside
+    // lookup is the grid's editing behaviour, not the editor's.
+    virtual void EditorLookup(QObject* editor);
     // Painting (data_grid_paint.cpp): the whole client area, each cell, and the drag images.
     void Paint(QPainter& painter, const QRect& dirty) override;
     void DrawCell(QPainter& painter, int col, int row, const QRect& rect, TGridDrawState state) override;
@@ -149,6 +166,18 @@ class TDataGrid : public T_StringGrid {
     virtual void ShowRowError(const std::string& text);
 
   private:
+    // ---- in-place editors (data_grid_editors.cpp) ----
+    grid::CellSituation EditorSituation(bool secondLine);
+    void ParkActiveEditor();
+    gridcontrol::CellEditor* SecondEditorFor(const grid::CellEditorChoice& choice, const std::string& text);
+    gridcontrol::CellEditor* TextEditorFor(const grid::CellEditorChoice& choice, const std::string& text);
+    gridcontrol::CellEditor* LookupEditorFor(const grid::CellEditorChoice& choice, const std::string& text);
+    gridcontrol::CellEditor* PickListEditorFor(const grid::CellEditorChoice& choice, const std::string& text);
+    gridcontrol::CellEditor* NumericEditorFor(const grid::CellEditorChoice& choice, const std::string& shown,
+                                              const std::string& cellText);
+    void LinkEditor(gridcontrol::CellEditor& editor, gridcontrol::InplaceLink& link);
+    void DeleteEditors();
+
     friend class TDataGridColumns;
     friend class TColumn;
     void SyncColumnsToCount();
@@ -195,6 +224,12 @@ class TDataGrid : public T_StringGrid {
     int columnSyncGuard_ = 0;
     int canvasLocks_ = 0;
     std::unique_ptr<gui::Canvas> paintCanvas_;  // while painting
+    // The in-place editors, made when first chosen; children of the viewport.
+    gridcontrol::TI_InplaceChoiceEdit* textEditor_ = nullptr;
+    gridcontrol::TI_InplaceGridEdit* lookupEditor_ = nullptr;
+    gridcontrol::TI_InplaceComboEdit* pickListEditor_ = nullptr;
+    gridcontrol::TI_InplaceFloatEdit* numericEditor_ = nullptr;
+    gridcontrol::TI_InplaceSecondEdit* secondEditor_ = nullptr;
 };
 
 namespace grid {

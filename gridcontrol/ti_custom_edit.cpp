@@ -93,7 +93,15 @@ void TI_CustomEdit::SetError(int code, bool stay) {
     stay_ = stay_ || stay;
 }
 
+void TI_CustomEdit::SetProgramText(const QString& text) {
+    programText_ = true;
+    setText(text);
+    programText_ = false;
+    userChanged_ = false;
+}
+
 void TI_CustomEdit::TextChanged() {
+    if (!programText_) userChanged_ = true;
     if (holdCount_ > 0) {
         pendingChange_ = true;
         return;

@@ -40,6 +40,12 @@ class TI_CustomEdit : public QLineEdit {
     void BeginChangeHold(bool fireOnRelease = true);
     void EndChangeHold();
 
+    // Text set by the program: not a change by the user (the grid writes back only those).
+    void SetProgramText(const QString& text);
+    // True once the text changed other than through SetProgramText: typing, a paste, a pick from the
+    // list, a calculator result, or the reformatting on leaving.
+    bool ChangedByUser() const { return userChanged_; }
+
     // The error hint requests: shown with the error code's text, or hidden.
     void ShowErrorHint();
     void HideErrorHint();
@@ -88,6 +94,8 @@ class TI_CustomEdit : public QLineEdit {
     int holdCount_ = 0;
     bool pendingChange_ = false;
     bool fireOnRelease_ = true;
+    bool programText_ = false;
+    bool userChanged_ = false;
 };
 
 }  // namespace gridcontrol

@@ -12,7 +12,7 @@ TI_InplaceFloatEdit::TI_InplaceFloatEdit(QWidget* parent) : TI_FloatEdit(parent)
 
 void TI_InplaceFloatEdit::StartEditing(const QString& shown, const std::string& cellText) {
     starting_ = true;
-    setText(shown);
+    SetProgramText(shown);
     starting_ = false;
     cellText_ = cellText;
     shown_ = shown;
