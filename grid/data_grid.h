@@ -152,9 +152,6 @@ class TDataGrid : public T_StringGrid {
     // The in-place editor for the current cell, chosen and set up by the cell's row kind and column
     // (data_grid_editors.cpp).
     void GetCellEditor(bool& secondLine, gridcontrol::CellEditor*& editor, bool& ok) override;
-    // The lookup editor's F2 and ellipsis button (not in read-only mode); the hand-over to an outside
-    // lookup is the grid's editing behaviour, not the editor's.
-    virtual void EditorLookup(QObject* editor);
     // Painting (data_grid_paint.cpp): the whole client area, each cell, and the drag images.
     void Paint(QPainter& painter, const QRect& dirty) override;
     void DrawCell(QPainter& painter, int col, int row, const QRect& rect, TGridDrawState state) override;

@@ -136,7 +136,9 @@ gridcontrol::CellEditor* TDataGrid::LookupEditorFor(const grid::CellEditorChoice
         lookupEditor_ = new gridcontrol::TI_InplaceGridEdit(viewport());
         lookupEditor_->hide();
         LinkEditor(*lookupEditor_, lookupEditor_->Link);
-        lookupEditor_->Link.Lookup = [this](QObject* sender) { EditorLookup(sender); };
+        lookupEditor_->Link.Lookup = [this](QObject*) {
+            ExternalEditorRequested(lookupEditor_->EditorText());
+        };
         lookupEditor_->Link.ReadOnlyMode = [this] { return ReadOnlyMode(); };
     }
     auto* e = lookupEditor_;
@@ -206,8 +208,6 @@ gridcontrol::CellEditor* TDataGrid::NumericEditorFor(const grid::CellEditorChoic
     e->StartEditing(gui::ToQString(shown), cellText);
     return e;
 }
-
-void TDataGrid::EditorLookup(QObject*) {}
 
 // Each editor's changes, keys and picks go to this grid.
 void TDataGrid::LinkEditor(gridcontrol::CellEditor&, gridcontrol::InplaceLink& link) {

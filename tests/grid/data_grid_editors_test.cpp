@@ -145,3 +145,15 @@ TEST_F(OrderGrid, ReadOnlyModeGivesReadOnlyEditorsWithoutHint) {
     EXPECT_TRUE(quantity->isReadOnly());
     EXPECT_EQ(quantity->toolTip(), "");
 }
+
+TEST_F(OrderGrid, TheLookupEditorHandsItsTextOver) {
+    std::string handed;
+    grid.OnExternalDBGridEditor = [&](std::string& text, const std::string&, int, int, QPoint,
+                                      const std::function<void(int, int, void*)>&, void*) { handed = text; };
+    grid.SetCellText(4, 1, "A-100");
+    auto* lookup = As<gridcontrol::TI_InplaceGridEdit>(Open(4, 1));
+    ASSERT_TRUE(lookup);
+    lookup->Button()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(handed, "A-100");
+}
