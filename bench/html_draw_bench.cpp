@@ -37,12 +37,13 @@ const QStringList& Messages() {
     return messages;
 }
 
-void BM_HtmlDraw(benchmark::State& state) {
+void DrawMessages(benchmark::State& state, gui::GlyphKernel kernel) {
     QImage image(kWidth, 400, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
         gui::Canvas canvas(painter);
+        canvas.SetGlyphKernel(kernel);
         canvas.SetBrushColor(gui::clWhite);
         int top = 0;
         for (const QString& m : Messages()) {
@@ -51,6 +52,10 @@ void BM_HtmlDraw(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(top);
     }
+}
+
+void BM_HtmlDraw(benchmark::State& state) {
+    DrawMessages(state, gui::BestGlyphKernel());
 }
 
 // Painting texts whose layout is kept, as a label repaints its text: only the painting layer runs.
@@ -77,9 +82,7 @@ void BM_HtmlDrawKeptLayout(benchmark::State& state) {
 // The same with every piece of text drawn through the painter, as when the surface is no image of
 // 32-bit pixels (or the painter is scaled, translucent or clipped by a shape).
 void BM_HtmlDrawThroughPainter(benchmark::State& state) {
-    gui::SetDirectGlyphBlending(false);
-    BM_HtmlDraw(state);
-    gui::SetDirectGlyphBlending(true);
+    DrawMessages(state, gui::GlyphKernel::Painter);
 }
 
 void BM_QTextDocumentBaseline(benchmark::State& state) {

@@ -22,12 +22,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 namespace {
 
-QImage Draw(const QString& text) {
+QImage Draw(const QString& text, gui::GlyphKernel kernel) {
     QImage image(160, 90, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     {
         gui::Canvas canvas(painter);
+        canvas.SetGlyphKernel(kernel);
         canvas.SetBrushColor(gui::clWhite);
         const gui::Font before = canvas.GetFont();
         ui::HtmlDrawParams params;
@@ -56,11 +57,8 @@ QImage Draw(const QString& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 4096) return 0;
     const QString text = gui::ToQString(std::string_view(reinterpret_cast<const char*>(data), size));
-    gui::SetDirectGlyphBlending(true);
-    const QImage direct = Draw(text);
-    gui::SetDirectGlyphBlending(false);
-    const QImage painted = Draw(text);
-    gui::SetDirectGlyphBlending(true);
-    if (direct != painted) std::abort();
+    const QImage painted = Draw(text, gui::GlyphKernel::Painter);
+    for (gui::GlyphKernel kernel : gui::AvailableGlyphKernels())
+        if (kernel != gui::GlyphKernel::Painter && Draw(text, kernel) != painted) std::abort();
     return 0;
 }

@@ -115,7 +115,7 @@ class GlyphCache {
     // pixels (see PixelTarget). Drawing short pieces of text through the painter costs far more in
     // per-glyph bookkeeping and one-pixel-at-a-time blending than the blending itself needs.
     // False (nothing drawn): draw with Draw.
-    bool Blend(QPainter& painter, QPoint origin, QStringView text, QRgb colour);
+    bool Blend(QPainter& painter, QPoint origin, QStringView text, QRgb colour, GlyphKernel kernel);
 
   private:
     // The glyphs and pen positions of the text in glyphs_ and positions_, -1 when a character has no
@@ -376,12 +376,11 @@ __attribute__((target("avx2"))) void BlendBlocksAvx2(quint32* dst, int dstStride
 #endif
 
 using BlendBlocksFn = void (*)(quint32*, int, const uchar*, int, int, quint32);
-BlendBlocksFn BlendBlocksFunction(bool wide) {
+BlendBlocksFn BlendBlocksFunction(GlyphKernel kernel) {
 #if defined(VORLUX_HAVE_AVX2_BLEND)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (wide && avx2) return BlendBlocksAvx2;
+    if (kernel == GlyphKernel::Wide) return BlendBlocksAvx2;
 #else
-    (void)wide;
+    (void)kernel;
 #endif
     return BlendBlocks;
 }
@@ -472,22 +471,40 @@ GlyphCache::Ink GlyphCache::MeasureInk(quint32 glyph) const {
 }
 
 namespace {
-bool directGlyphBlending = true;
-bool wideGlyphBlocks = true;
 long long directlyBlendedRuns = 0;
 }  // namespace
 
-void SetDirectGlyphBlending(bool on, bool wide) {
-    directGlyphBlending = on;
-    wideGlyphBlocks = wide;
+std::vector<GlyphKernel> AvailableGlyphKernels() {
+    std::vector<GlyphKernel> kernels{GlyphKernel::Painter, GlyphKernel::Narrow};
+#if defined(VORLUX_HAVE_AVX2_BLEND)
+    if (__builtin_cpu_supports("avx2")) kernels.push_back(GlyphKernel::Wide);
+#endif
+    return kernels;
+}
+
+GlyphKernel BestGlyphKernel() {
+    static const GlyphKernel best = AvailableGlyphKernels().back();
+    return best;
+}
+
+const char* GlyphKernelName(GlyphKernel kernel) {
+    switch (kernel) {
+        case GlyphKernel::Painter:
+            return "painter";
+        case GlyphKernel::Narrow:
+            return "narrow";
+        case GlyphKernel::Wide:
+            return "wide";
+    }
+    return "?";
 }
 
 long long DirectlyBlendedRuns() {
     return directlyBlendedRuns;
 }
 
-bool GlyphCache::Blend(QPainter& painter, QPoint origin, QStringView text, QRgb colour) {
-    if (!directGlyphBlending || qAlpha(colour) != 255) return false;
+bool GlyphCache::Blend(QPainter& painter, QPoint origin, QStringView text, QRgb colour, GlyphKernel kernel) {
+    if (kernel == GlyphKernel::Painter || qAlpha(colour) != 255) return false;
     PixelTarget& target = target_;
     if (!PixelTargetOf(painter, target)) return false;
     const int count = Collect(text, false);
@@ -501,7 +518,7 @@ bool GlyphCache::Blend(QPainter& painter, QPoint origin, QStringView text, QRgb 
     const QPoint pen = origin + target.offset;
     const int stride = static_cast<int>(target.image->bytesPerLine() / 4);
 #if defined(__SSE2__)
-    const auto blendBlocks = BlendBlocksFunction(wideGlyphBlocks);
+    const auto blendBlocks = BlendBlocksFunction(kernel);
 #endif
     // The pixels the painter writes to (bits() would detach an image that shares them).
     quint32* bits = reinterpret_cast<quint32*>(const_cast<uchar*>(target.image->constBits()));
@@ -589,7 +606,7 @@ std::shared_ptr<Canvas::Face> Canvas::FaceFor(const Font& font, int pixelSize) {
     return faces.back();
 }
 
-Canvas::Canvas(QPainter& painter) : painter_(painter) {
+Canvas::Canvas(QPainter& painter) : painter_(painter), glyphKernel_(BestGlyphKernel()) {
     painter_.save();
     SetFont(Font{});
 }
@@ -772,7 +789,7 @@ int Canvas::DrawSingleLine(const QString& text, Rect& r, unsigned flags) {
         painter_.setPen(colour);
     const QPoint origin(x, y + cell_.ascent);
     const bool lined = font_.style & (fsUnderline | fsStrikeOut);
-    if ((lined || !face_->glyphs->Blend(painter_, origin, text, colour.rgba())) &&
+    if ((lined || !face_->glyphs->Blend(painter_, origin, text, colour.rgba(), glyphKernel_)) &&
         !face_->glyphs->Draw(painter_, origin, text, font_.style & fsUnderline, font_.style & fsStrikeOut)) {
         painter_.setFont(face_->qfont);
         painter_.drawText(origin, text);

@@ -68,6 +68,16 @@ enum TextFlag : unsigned {
 
 class GlyphCache;
 
+// Plain text in an opaque colour is blended into the pixels of an image by the canvas itself when
+// the painter allows (see canvas.cpp), with the same arithmetic and the same glyph coverage as the
+// painter's own text drawing, so the pixels are the same either way. The kernel says how: through the
+// painter always (for comparing the two), four pixels at a time, or eight where the processor can.
+enum class GlyphKernel { Painter, Narrow, Wide };
+// The kernels this processor can run, the painter's first; the best of them is the last.
+std::vector<GlyphKernel> AvailableGlyphKernels();
+GlyphKernel BestGlyphKernel();
+const char* GlyphKernelName(GlyphKernel kernel);
+
 class Canvas {
   public:
     explicit Canvas(QPainter& painter);
@@ -76,6 +86,9 @@ class Canvas {
     Canvas& operator=(const Canvas&) = delete;
 
     QPainter& Painter() { return painter_; }
+    // How this canvas puts plain text into pixels; the best kernel unless a caller chooses another.
+    GlyphKernel GetGlyphKernel() const { return glyphKernel_; }
+    void SetGlyphKernel(GlyphKernel kernel) { glyphKernel_ = kernel; }
 
     const Font& GetFont() const { return font_; }
     void SetFont(const Font& font);
@@ -129,14 +142,10 @@ class Canvas {
     struct Face;
     std::shared_ptr<Face> face_;
     CellMetrics cell_;
+    GlyphKernel glyphKernel_;
     static std::shared_ptr<Face> FaceFor(const Font& font, int pixelSize);
 };
 
-// Plain text in an opaque colour is blended into the pixels of an image by the canvas itself when
-// the painter allows (see canvas.cpp), with the same arithmetic and the same glyph coverage as the
-// painter's own text drawing, so the pixels are the same either way. Off: always through the painter
-// (for comparing the two). Not wide: four pixels at a time even where the processor could take eight.
-void SetDirectGlyphBlending(bool on, bool wide = true);
 // How many pieces of text the canvas has blended itself so far.
 long long DirectlyBlendedRuns();
 

@@ -46,7 +46,7 @@ struct TextCase {
 
 const QString kText = QString::fromUtf8("Wavy \"fox\" jumps; ÄÖÜ äöüß 0123456789 %&/() Tf.,|");
 
-QImage DrawCase(const TextCase& c, bool direct, bool wide = true) {
+QImage DrawCase(const TextCase& c, gui::GlyphKernel kernel) {
     QImage image = Noise(QSize(260, 44), c.format, 7);
     if (!c.systemClip.isEmpty()) image.paintEngine()->setSystemClip(c.systemClip);
     {
@@ -62,9 +62,8 @@ QImage DrawCase(const TextCase& c, bool direct, bool wide = true) {
         font.color = c.colour;
         canvas.SetFont(font);
         gui::Rect r{c.at.x(), c.at.y(), c.at.x() + 600, c.at.y() + 60};
-        gui::SetDirectGlyphBlending(direct, wide);
+        canvas.SetGlyphKernel(kernel);
         canvas.DrawText(kText, r, gui::DT_SINGLELINE | gui::DT_NOPREFIX | gui::DT_NOCLIP);
-        gui::SetDirectGlyphBlending(true);
     }
     return image;
 }
@@ -92,13 +91,15 @@ TEST(CanvasText, BlendedTextHasThePaintersPixels) {
     // clang-format on
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const long long before = gui::DirectlyBlendedRuns();
-        const QImage direct = DrawCase(c, true);
-        EXPECT_EQ(gui::DirectlyBlendedRuns(), before + 1) << "the canvas blended the text itself";
-        const QImage painted = DrawCase(c, false);
+        const QImage painted = DrawCase(c, gui::GlyphKernel::Painter);
         EXPECT_NE(painted, Noise(painted.size(), c.format, 7)) << "text was drawn";
-        EXPECT_EQ(direct, painted);
-        EXPECT_EQ(DrawCase(c, true, false), painted) << "four pixels at a time";
+        for (gui::GlyphKernel kernel : gui::AvailableGlyphKernels()) {
+            if (kernel == gui::GlyphKernel::Painter) continue;
+            SCOPED_TRACE(gui::GlyphKernelName(kernel));
+            const long long before = gui::DirectlyBlendedRuns();
+            EXPECT_EQ(DrawCase(c, kernel), painted);
+            EXPECT_EQ(gui::DirectlyBlendedRuns(), before + 1) << "the canvas blended the text itself";
+        }
     }
 }
 
@@ -125,9 +126,8 @@ TEST(CanvasText, PainterStatesTheCanvasCannotMatchGoThroughThePainter) {
                 gui::Canvas canvas(painter);
                 canvas.SetBrushColor(gui::clNone);
                 gui::Rect r{2, 4, 300, 40};
-                gui::SetDirectGlyphBlending(direct);
+                canvas.SetGlyphKernel(direct ? gui::BestGlyphKernel() : gui::GlyphKernel::Painter);
                 canvas.DrawText(kText, r, gui::DT_SINGLELINE | gui::DT_NOPREFIX | gui::DT_NOCLIP);
-                gui::SetDirectGlyphBlending(true);
             }
             return image;
         };
@@ -143,9 +143,9 @@ TEST(CanvasText, PrintLargerThanThePaintersGlyphCacheGoesThroughThePainter) {
     uitest::EnsureApp();
     const TextCase c{"huge", QImage::Format_RGB32, "Tahoma", 60, 0, gui::clBlack, {-10, -20}, {}, {}, {}};
     const long long before = gui::DirectlyBlendedRuns();
-    const QImage direct = DrawCase(c, true);
+    const QImage direct = DrawCase(c, gui::BestGlyphKernel());
     EXPECT_EQ(gui::DirectlyBlendedRuns(), before);
-    EXPECT_EQ(direct, DrawCase(c, false));
+    EXPECT_EQ(direct, DrawCase(c, gui::GlyphKernel::Painter));
 }
 
 // The renderer draws its pieces through the canvas: whole messages come out the same either way.
@@ -164,9 +164,8 @@ TEST(CanvasText, RenderedMarkupHasThePaintersPixels) {
             QImage image = Noise(QSize(300, 90), QImage::Format_RGB32, 11);
             QPainter painter(&image);
             gui::Canvas canvas(painter);
-            gui::SetDirectGlyphBlending(direct);
+            canvas.SetGlyphKernel(direct ? gui::BestGlyphKernel() : gui::GlyphKernel::Painter);
             ui::HtmlDraw(canvas, QString::fromUtf8(m), gui::Rect{3, 2, 297, 88});
-            gui::SetDirectGlyphBlending(true);
             return image;
         };
         const long long before = gui::DirectlyBlendedRuns();
@@ -198,9 +197,8 @@ class TextWidget : public QWidget {
         canvas.SetFont(font);
         gui::Rect r{-3, 2, 400, 40};
         const long long before = gui::DirectlyBlendedRuns();
-        gui::SetDirectGlyphBlending(direct);
+        canvas.SetGlyphKernel(direct ? gui::BestGlyphKernel() : gui::GlyphKernel::Painter);
         canvas.DrawText(kText, r, gui::DT_SINGLELINE | gui::DT_NOPREFIX | gui::DT_NOCLIP);
-        gui::SetDirectGlyphBlending(true);
         blended += gui::DirectlyBlendedRuns() - before;
     }
 };
