@@ -307,14 +307,14 @@ TEST_F(FaultTable, HostWithoutAScreenIsToldOnStandardErrorAndKeepsRunning) {
 namespace {
 
 // The most address space a calchost run took, as it reports it.
-long PeakKb(const register_test::ProgramResult& r) {
+[[maybe_unused]] long PeakKb(const register_test::ProgramResult& r) {
     const size_t at = r.out.find("peak address space:");
     return at == std::string::npos ? -1 : std::strtol(r.out.c_str() + at + 19, nullptr, 10);
 }
 
 // Many article lines, each carrying a price and a tax rate, within both of the module's bounds: loading
 // them takes memory, accepting them (a rate and a sum for every line) takes more.
-std::string LargeOrder() {
+[[maybe_unused]] std::string LargeOrder() {
     std::string lines = OrderLines({Text("t", "Gross")});
     const std::string line =
         "\"\",\"\",\"1\",\"\",\"A\",\"\",\"\",\"\",\"\",\"1,00\",\"7\",\"\",\"\",\"\",\"\",\"\",\"\",\r\n";
