@@ -168,17 +168,20 @@ const std::vector<Fault>& Faults() {
          {"--accept"},
          "Kalkulation kann nicht gespeichert werden:</B><br>Auftragsdaten sind zu umfangreich",
          AreaAfter::AsWritten},
+        // Failures of the start: the heading for unexpected errors before the message, and the window
+        // closes by itself (the host's accept would find it still open and write the area back).
         {"payload over the inflate bound",
          [] { return HostTable(Compressed(std::string(plugin::kMaxInflatedSize + 1, '\n')), true); },
          nullptr,
          {"--accept"},
-         "Die Auftragszeilen sind zu umfangreich: entpackt mehr als 67108864 Bytes.",
+         "<B>Möglicher Fehler:</B><br>Die Auftragszeilen sind zu umfangreich: entpackt mehr als 67108864 "
+         "Bytes.",
          AreaAfter::AsWritten},
         {"payload over the line bound",
          [] { return HostTable(Compressed(ManyLines(1000001)), true); },
          nullptr,
          {"--accept"},
-         "Der Auftrag hat zu viele Zeilen: mehr als 1000000.",
+         "<B>Möglicher Fehler:</B><br>Der Auftrag hat zu viele Zeilen: mehr als 1000000.",
          AreaAfter::AsWritten},
         {"footer file unreadable",
          Order,
