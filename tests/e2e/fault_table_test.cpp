@@ -123,12 +123,18 @@ class FaultTable : public ::testing::Test {
         Chmod(in->work.Path(), 0777);
     }
 
+    // Runs the reference host as the unprivileged user; with a limit of address space (kilobytes) the host
+    // runs under it, as a host whose memory ends would.
     register_test::ProgramResult Run(const std::string& order, const std::vector<std::string>& options,
-                                     const std::vector<std::string>& environment = {}) {
+                                     const std::vector<std::string>& environment = {},
+                                     long addressSpaceKb = 0) {
         in->work.Write("order.txt", order);
         std::vector<std::string> args{"--reuid=" + std::string(kUser), "--regid=" + std::string(kUser),
                                       "--clear-groups", "/usr/bin/env"};
         args.insert(args.end(), environment.begin(), environment.end());
+        if (addressSpaceKb > 0)
+            args.insert(args.end(),
+                        {"/bin/sh", "-c", "ulimit -v \"$0\" && exec \"$@\"", std::to_string(addressSpaceKb)});
         args.push_back(in->host.File("calchost"));
         args.insert(args.end(),
                     {"--module", in->module.File("Vorlux.so"), "--out", in->work.File("area.bin")});
@@ -337,30 +343,26 @@ TEST_F(FaultTable, ExhaustedMemoryIsToldAndTheHostGoesOn) {
     GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
 #else
     const std::string order = LargeOrder();
-    const auto loadOnly = Run(order, {"--cancel"});
-    const auto accepted = Run(order, {"--accept"});
+    // One malloc arena: a thread's own arena reserves 64 MB of address space when the thread first
+    // allocates, which a run may or may not do; under a limit the arena is simply not made. With one arena
+    // the peaks below measure the module's own memory and repeat from run to run.
+    const std::vector<std::string> oneArena{"MALLOC_ARENA_MAX=1"};
+    const auto loadOnly = Run(order, {"--cancel"}, oneArena);
+    const auto accepted = Run(order, {"--accept"}, oneArena);
     ASSERT_EQ(loadOnly.exitCode, 0) << loadOnly.err;
     ASSERT_EQ(accepted.exitCode, 0) << accepted.err;
     const long load = PeakKb(loadOnly), accept = PeakKb(accepted);
     ASSERT_GT(load, 0) << loadOnly.out;
     // Both peaks repeat to a few kilobytes from run to run; eight megabytes apart leave four on either side.
     ASSERT_GT(accept, load + 8 * 1024) << "accepting takes more than loading";
-    in->work.Write("order.txt", order);
-    const std::vector<std::string> args{"-c",
-                                        "ulimit -v \"$0\" && exec \"$@\"",
-                                        std::to_string((load + accept) / 2),
-                                        in->host.File("calchost"),
-                                        "--module",
-                                        in->module.File("Vorlux.so"),
-                                        "--accept",
-                                        "--out",
-                                        in->work.File("area.bin"),
-                                        in->work.File("order.txt")};
-    const auto r = register_test::RunProgram("/bin/sh", args);
+    const long limit = (load + accept) / 2;
+    const auto r = Run(order, {"--accept"}, oneArena, limit);
+    const std::string peaks = "peaks (kB): load " + std::to_string(load) + ", accept " +
+                              std::to_string(accept) + ", limit " + std::to_string(limit) + "\n";
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("CalcModuleRun returned 0"), std::string::npos) << r.out;
-    EXPECT_NE(r.err.find("message: "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("Zu wenig Arbeitsspeicher"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("message: "), std::string::npos) << peaks << r.err;
+    EXPECT_NE(r.err.find("Zu wenig Arbeitsspeicher"), std::string::npos) << peaks << r.err;
     EXPECT_TRUE(AreaAfterRun() == Padded(order)) << "the area is not as the host wrote it";
 #endif
 }
