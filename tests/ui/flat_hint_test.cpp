@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolTip>
 
 #include "platform/gui/application.h"
@@ -77,4 +80,54 @@ TEST(FlatHint, AControlsHintShowsAsTheWindowsFlatHintAndHidesOnLeaving) {
     EXPECT_FALSE(hint->isVisible());
     QWidget other;  // a window without the style keeps the platform's tips
     EXPECT_EQ(ui::FlatHintOf(&other), nullptr);
+}
+
+TEST(FlatHint, BoxStaysOnTheScreenAndGoesAboveThePointerWhereThereIsNoRoomBelow) {
+    const QRect screen(0, 0, 800, 600);
+    const QSize box(120, 20);
+    const struct {
+        const char* what;
+        QPoint pointer, expected;
+    } cases[] = {
+        {"room everywhere: just below the pointer", {100, 100}, {100, 120}},
+        {"at the right edge: moved left to end at it", {750, 100}, {680, 120}},
+        {"at the bottom: above the pointer", {100, 590}, {100, 566}},
+        {"in the bottom-right corner: both", {790, 590}, {680, 566}},
+        {"left of the screen: at its left edge", {-40, 100}, {0, 120}},
+    };
+    for (const auto& c : cases) {
+        const QPoint p = ui::FlatHintPosition(c.pointer, box, screen);
+        EXPECT_EQ(p, c.expected) << c.what;
+        EXPECT_TRUE(screen.contains(QRect(p, box))) << c.what;
+    }
+    // On a second monitor right of the first, with a task bar at its top.
+    EXPECT_EQ(ui::FlatHintPosition({1990, 35}, box, QRect(1920, 40, 1280, 984)), QPoint(1990, 55));
+}
+
+TEST(FlatHint, HintWindowGoesWithItsWindowAtOnce) {
+    gui::EnsureApplication();
+    auto* window = new QWidget;
+    ui::InstallFlatHint(window, ui::WindowHintStyle());
+    QPointer<ui::FlatHintWindow> hint = ui::FlatHintOf(window);
+    ASSERT_FALSE(hint.isNull());
+    delete window;
+    EXPECT_TRUE(hint.isNull()) << "no event loop needed to take the hint window away";
+}
+
+TEST(FlatHint, HintAskedForInTheScreensCornerIsShownWhollyOnTheScreen) {
+    gui::EnsureApplication();
+    QWidget window;
+    auto* button = new QPushButton("B", &window);
+    button->setToolTip("Ein Hinweis, der am Rand des Bildschirms erscheint");
+    window.show();
+    ui::InstallFlatHint(&window, ui::WindowHintStyle());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint corner = screen.bottomRight() - QPoint(2, 2);
+    QHelpEvent help(QEvent::ToolTip, button->mapFromGlobal(corner), corner);
+    QApplication::sendEvent(button, &help);
+    ui::FlatHintWindow* hint = ui::FlatHintOf(&window);
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_TRUE(screen.contains(hint->geometry()))
+        << "hint at " << hint->geometry().x() << "," << hint->geometry().y();
+    EXPECT_LT(hint->geometry().bottom(), corner.y()) << "above the pointer";
 }

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -16,10 +18,11 @@ namespace ui {
 
 namespace {
 
-constexpr int kArrowStrip = 12;  // width of the coloured strip with the arrow
-constexpr int kPadding = 3;      // between border and text
-constexpr int kShowTime = 5000;  // ms
-constexpr int kBelowPointer = 20;
+constexpr int kArrowStrip = 12;    // width of the coloured strip with the arrow
+constexpr int kPadding = 3;        // between border and text
+constexpr int kShowTime = 5000;    // ms
+constexpr int kBelowPointer = 20;  // clear of the mouse pointer's picture
+constexpr int kAbovePointer = 4;
 constexpr char kHintProperty[] = "flatHintWindow";
 
 int TextFlags() {
@@ -60,7 +63,7 @@ class FlatHintFilter : public QObject {
             hint_->hide();
             return true;  // no platform tip either: the window's hints are flat hints only
         }
-        hint_->ShowAt(help->globalPos() + QPoint(0, kBelowPointer), text);
+        hint_->ShowFor(help->globalPos(), text);
         hideTimer_.start(kShowTime);
         return true;
     }
@@ -112,16 +115,28 @@ void PaintFlatHint(QPainter& painter, const FlatHintLayout& layout, const QStrin
     painter.drawText(layout.text, TextFlags(), text);
 }
 
+QPoint FlatHintPosition(const QPoint& pointer, const QSize& box, const QRect& screen) {
+    QPoint p = pointer + QPoint(0, kBelowPointer);
+    if (p.y() + box.height() > screen.bottom() + 1) p.setY(pointer.y() - kAbovePointer - box.height());
+    p.setX(std::min(p.x(), screen.right() + 1 - box.width()));
+    p.setX(std::max(p.x(), screen.left()));
+    p.setY(std::max(p.y(), screen.top()));
+    return p;
+}
+
 FlatHintWindow::FlatHintWindow(FlatHintStyle style)
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint), style_(std::move(style)) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void FlatHintWindow::ShowAt(const QPoint& globalTopLeft, const QString& text) {
+void FlatHintWindow::ShowFor(const QPoint& pointer, const QString& text) {
     text_ = text;
     layout_ = LayOutFlatHint(text, style_);
-    setGeometry(QRect(globalTopLeft, layout_.size));
+    const QScreen* screen = QGuiApplication::screenAt(pointer);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(pointer, layout_.size);
+    setGeometry(QRect(FlatHintPosition(pointer, layout_.size, area), layout_.size));
     show();
     update();
 }
@@ -134,7 +149,8 @@ void FlatHintWindow::paintEvent(QPaintEvent*) {
 void InstallFlatHint(QWidget* window, const FlatHintStyle& style) {
     if (!window || FlatHintOf(window)) return;
     auto* hint = new FlatHintWindow(style);
-    QObject::connect(window, &QObject::destroyed, hint, &QObject::deleteLater);
+    // At once, not later: a host may run no event loop of ours after the window has gone.
+    QObject::connect(window, &QObject::destroyed, hint, [hint] { delete hint; });
     window->setProperty(kHintProperty, QVariant::fromValue(static_cast<QObject*>(hint)));
     qApp->installEventFilter(new FlatHintFilter(window, hint));
 }

@@ -33,14 +33,17 @@ struct FlatHintLayout {
 };
 
 FlatHintLayout LayOutFlatHint(const QString& text, const FlatHintStyle& style);
+// Where a box of the given size goes for the mouse at `pointer`: just below it, kept inside the screen's
+// free area `screen`; above the pointer where there is no room below it.
+QPoint FlatHintPosition(const QPoint& pointer, const QSize& box, const QRect& screen);
 void PaintFlatHint(QPainter& painter, const FlatHintLayout& layout, const QString& text,
                    const FlatHintStyle& style);
 
 class FlatHintWindow : public QWidget {
   public:
     explicit FlatHintWindow(FlatHintStyle style);
-    // Shows the text with the box's top-left at the given screen point.
-    void ShowAt(const QPoint& globalTopLeft, const QString& text);
+    // Shows the text for the mouse at the given screen point (see FlatHintPosition).
+    void ShowFor(const QPoint& pointer, const QString& text);
     const QString& Text() const { return text_; }
 
   protected:
@@ -54,7 +57,7 @@ class FlatHintWindow : public QWidget {
 
 // From now on the window's controls (and the window) show their tool-tip texts as flat hints in the
 // given style. The hint hides when the mouse leaves the control, a key or button is pressed, or after
-// a few seconds.
+// a few seconds. The hint window goes when the window does.
 void InstallFlatHint(QWidget* window, const FlatHintStyle& style);
 // The hint window of a window that has one (for tests and screenshots); null otherwise.
 FlatHintWindow* FlatHintOf(QWidget* window);
