@@ -90,6 +90,11 @@ class TDataGrid : public T_StringGrid {
     // RowCountMin; only with dgoDeleteRow. An error is shown as a plain message, the grid out of update
     // mode by then, and the grid left as far as it got.
     void DeleteDataRow(int row, bool focus);
+    // The grid's key-down (data_grid_keys.cpp): Enter, End, Left and Right walk over the columns a user
+    // cannot enter; Enter past the last enterable column appends a line on the last line and inserts one
+    // below any other; Down on the last line appends; Ctrl+Insert inserts, Ctrl+Delete deletes. Keys it
+    // does not finish go on to the base grid.
+    void KeyDown(int& key, unsigned shift) override;
 
     // The lookup editor's button (data_grid_lookup.cpp): without OnExternalDBGridEditor nothing happens;
     // else the editor's text, the current cell and its bottom-left corner on the screen are kept, and the
@@ -192,6 +197,12 @@ class TDataGrid : public T_StringGrid {
     void EmptyDataCells(int row);
     void PostSetFocus();
     void HandOverLookup();
+    void MoveToColumn(int col);
+    int NextEnterable(int from) const;
+    bool WalkColumns(int key, int& n);
+    bool IsRowOperationKey(int key, unsigned shift, int n) const;
+    bool RowOperationKey(int key, unsigned shift, int n);
+    bool InsertBelowOnEnter(int key, int n);
 
     struct PendingLookup {
         std::string text;

@@ -72,4 +72,25 @@ TEST_F(OrderWindowTest, SearchStepsTheCursorToEachLineFound) {
     Keys("Escape");
     EXPECT_TRUE(window.focusWidget() == &grid() || grid().isAncestorOf(window.focusWidget()));
 }
+TEST_F(OrderWindowTest, LinesDeletedInsertedAndAppendedByKeys) {
+    const std::string f = "Fliesenarbeiten Bad", wand = "Wandfliesen verlegen",
+                      boden = "Bodenfliesen verlegen", silikon = "Silikonfugen erneuern",
+                      alt = "Alternativ: Naturstein", fahrt = "Anfahrt und Entsorgung";
+    ASSERT_EQ(Texts(), (std::vector<std::string>{f, wand, boden, silikon, alt, fahrt}));
+    Keys("Down Down Ctrl+Delete");
+    EXPECT_EQ(Texts(), (std::vector<std::string>{f, wand, silikon, alt, fahrt}));
+    EXPECT_EQ(grid().Row(), 2);
+    Keys("Ctrl+Insert");
+    EXPECT_EQ(Texts(), (std::vector<std::string>{f, "", wand, silikon, alt, fahrt}));
+    Keys("Down Down Down Down Down");  // the fifth Down is on the last line
+    EXPECT_EQ(Texts(), (std::vector<std::string>{f, "", wand, silikon, alt, fahrt, ""}));
+    EXPECT_EQ(grid().Row(), 7);
+    // Enter past the last column of a middle line puts a new line below it.
+    grid().MoveCursor(false, 15, 3, true, true);
+    Keys("Enter");
+    EXPECT_EQ(Texts(), (std::vector<std::string>{f, "", wand, "", silikon, alt, fahrt, ""}));
+    EXPECT_EQ(grid().Row(), 4);
+    EXPECT_EQ(grid().Col(), 1);
+}
+
 }  // namespace

@@ -33,6 +33,7 @@ const char kUsage[] =
     "calchost takes) or a raw order-line payload; compressed payloads are read too.\n"
     "\n"
     "  --edit              lift the view's read-only mode: cells can be edited, rows inserted and deleted\n"
+    "                      (Enter past the last column, Down on the last line, Ctrl+Insert, Ctrl+Delete)\n"
     "  --keys KEYS         type the key script KEYS into the grid after loading (syntax below)\n"
     "  --mouse STEPS       then do the mouse script STEPS on the grid (syntax below)\n"
     "  --screenshot FILE   save what the window shows, after the keys, as PNG\n"

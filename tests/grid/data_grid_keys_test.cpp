@@ -1,0 +1,187 @@
+// The order grid's keys before the base grid's, pressed on a shown grid with the view's sixteen columns
+// and editing on: the walks over hidden and read-only columns, Enter appending or inserting a line, Down
+// appending, Ctrl+Insert and Ctrl+Delete, and the read-only walk back to the first line.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "grid/data_grid.h"
+#include "grid/smart_data_grid_view.h"
+#include "platform/gui/application.h"
+
+namespace {
+
+struct WithApplication {
+    WithApplication() { gui::EnsureApplication(); }
+};
+
+struct Key {
+    int key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+constexpr Key kEnter{Qt::Key_Return}, kEnd{Qt::Key_End}, kLeft{Qt::Key_Left}, kRight{Qt::Key_Right},
+    kDown{Qt::Key_Down}, kCtrlInsert{Qt::Key_Insert, Qt::ControlModifier},
+    kCtrlDelete{Qt::Key_Delete, Qt::ControlModifier};
+
+// Lines 1-4 read "Zeile r" in "Bezeichnung1"; column 2 ("Stueck") is read-only on top of the view's
+// hidden columns 11-14.
+class GridKeys : public testing::Test, WithApplication {
+  protected:
+    GridKeys() {
+        grid.SetReadOnlyMode(false);
+        grid.SetOptions(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goEditing});
+        grid.SetRowCount(5);
+        for (int r = 1; r < 5; ++r) grid.SetCellText(4, r, "Zeile " + std::to_string(r));
+        grid.Columns()[2].SetReadOnly(true);
+        view.resize(900, 400);
+        view.show();
+        grid.setFocus();
+    }
+    void Press(Key k) {
+        const QString text = k.key == Qt::Key_Return ? QStringLiteral("\r") : QString();
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, text);
+        QApplication::sendEvent(&grid, &press);
+        QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, text);
+        QApplication::sendEvent(&grid, &release);
+    }
+    void At(int col, int row) { grid.MoveCursor(false, col, row, true, true); }
+    std::pair<int, int> Cursor() const { return {grid.Col(), grid.Row()}; }
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        for (int r = 1; r < grid.RowCount(); ++r) lines.push_back(grid.GetCellText(4, r));
+        return lines;
+    }
+    TFSmartDataGridView view;
+    TDataGrid& grid = *view.DataGridOrder;
+};
+
+TEST_F(GridKeys, WalksOverColumnsThatCannotBeEntered) {
+    struct Case {
+        const char* name;
+        const char* kind;
+        std::pair<int, int> from;
+        Key key;
+        std::pair<int, int> to;
+    } cases[] = {
+        {"Enter skips the read-only column", "", {1, 2}, kEnter, {3, 2}},
+        {"Enter enters it on an 'a' line", "a", {1, 2}, kEnter, {2, 2}},
+        {"Enter skips it on a 't' line", "t", {1, 2}, kEnter, {3, 2}},
+        {"Enter skips the hidden columns", "", {10, 2}, kEnter, {15, 2}},
+        {"Right skips the hidden columns", "", {10, 2}, kRight, {15, 2}},
+        {"Right at the last column stays", "", {15, 2}, kRight, {15, 2}},
+        {"Left skips the hidden columns", "", {15, 2}, kLeft, {10, 2}},
+        {"Left skips the read-only column", "", {3, 2}, kLeft, {1, 2}},
+        {"Left on column 1 stays", "", {1, 2}, kLeft, {1, 2}},
+        {"End goes to the last enterable column", "", {3, 2}, kEnd, {15, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.SetCellText(0, 2, c.kind);
+        At(c.from.first, c.from.second);
+        Press(c.key);
+        EXPECT_EQ(Cursor(), c.to);
+        EXPECT_EQ(grid.RowCount(), 5);
+    }
+}
+
+TEST_F(GridKeys, EndWithNothingEnterableGoesToColumnOne) {
+    for (int c = 2; c < grid.ColCount(); ++c) grid.Columns()[c].SetReadOnly(true);
+    At(4, 2);
+    Press(kEnd);
+    EXPECT_EQ(Cursor(), (std::pair{1, 2}));
+}
+
+TEST_F(GridKeys, RowOperations) {
+    struct Case {
+        const char* name;
+        int options;
+        std::pair<int, int> from;
+        Key key;
+        std::vector<std::string> lines;
+        std::pair<int, int> to;
+    } cases[] = {
+        {"Enter past the last column of the last line appends",
+         7,
+         {15, 4},
+         kEnter,
+         {"Zeile 1", "Zeile 2", "Zeile 3", "Zeile 4", ""},
+         {1, 5}},
+        {"Enter past the last column of a middle line inserts below",
+         7,
+         {15, 2},
+         kEnter,
+         {"Zeile 1", "Zeile 2", "", "Zeile 3", "Zeile 4"},
+         {1, 3}},
+        {"without insert, Enter only goes to column 1",
+         dgoAppendRow,
+         {15, 2},
+         kEnter,
+         {"Zeile 1", "Zeile 2", "Zeile 3", "Zeile 4"},
+         {1, 2}},
+        {"without append, Enter on the last line stays",
+         dgoInsertRow | dgoDeleteRow,
+         {15, 4},
+         kEnter,
+         {"Zeile 1", "Zeile 2", "Zeile 3", "Zeile 4"},
+         {15, 4}},
+        {"Down on the last line appends",
+         7,
+         {4, 4},
+         kDown,
+         {"Zeile 1", "Zeile 2", "Zeile 3", "Zeile 4", ""},
+         {4, 5}},
+        {"Down on a middle line moves",
+         7,
+         {4, 2},
+         kDown,
+         {"Zeile 1", "Zeile 2", "Zeile 3", "Zeile 4"},
+         {4, 3}},
+        {"Ctrl+Insert inserts at the line",
+         7,
+         {4, 2},
+         kCtrlInsert,
+         {"Zeile 1", "", "Zeile 2", "Zeile 3", "Zeile 4"},
+         {4, 2}},
+        {"Ctrl+Insert needs append too",
+         dgoInsertRow,
+         {4, 2},
+         kCtrlInsert,
+         {"Zeile 1", "Zeile 2", "Zeile 3", "Zeile 4"},
+         {4, 2}},
+        {"Ctrl+Delete deletes the line", 7, {4, 2}, kCtrlDelete, {"Zeile 1", "Zeile 3", "Zeile 4"}, {4, 1}},
+        {"Ctrl+Delete without its option",
+         dgoAppendRow | dgoInsertRow,
+         {4, 2},
+         kCtrlDelete,
+         {"Zeile 1", "Zeile 2", "Zeile 3", "Zeile 4"},
+         {4, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.SetRowCount(5);
+        for (int r = 1; r < 5; ++r) grid.SetCellText(4, r, "Zeile " + std::to_string(r));
+        grid.SetDataGridOptions(c.options);
+        At(c.from.first, c.from.second);
+        Press(c.key);
+        QApplication::processEvents();
+        EXPECT_EQ(Lines(), c.lines);
+        EXPECT_EQ(Cursor(), c.to);
+        EXPECT_FALSE(grid.Updating());
+    }
+}
+
+TEST_F(GridKeys, ReadOnlyEnterWalksBackToTheFirstLine) {
+    grid.SetDataGridOptions(7);
+    grid.SetReadOnlyMode(true);
+    At(15, 3);
+    Press(kEnter);
+    EXPECT_EQ(Cursor(), (std::pair{1, 1}));
+    EXPECT_EQ(grid.RowCount(), 5);
+    At(15, 4);
+    Press(kDown);
+    EXPECT_EQ(grid.RowCount(), 5);  // no row operation in read-only mode
+}
+
+}  // namespace
