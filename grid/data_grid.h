@@ -177,7 +177,12 @@ class TDataGrid : public T_StringGrid {
     gridcontrol::CellEditor* PickListEditorFor(const grid::CellEditorChoice& choice, const std::string& text);
     gridcontrol::CellEditor* NumericEditorFor(const grid::CellEditorChoice& choice, const std::string& shown,
                                               const std::string& cellText);
-    void LinkEditor(gridcontrol::CellEditor& editor, gridcontrol::InplaceLink& link);
+    // How a typed Escape fares once the grid had it: the text and numeric editors drop it, the pick-list
+    // editor takes it (it undoes the last change).
+    enum class EscapeChar { Dropped, ToEditor };
+    void LinkEditor(gridcontrol::CellEditor& editor, gridcontrol::InplaceLink& link,
+                    EscapeChar escape = EscapeChar::Dropped);
+    void LinkSecondEditor(gridcontrol::CellEditor& editor, gridcontrol::InplaceLink& link);
     void DeleteEditors();
 
     friend class TDataGridColumns;

@@ -99,7 +99,7 @@ gridcontrol::CellEditor* TDataGrid::SecondEditorFor(const grid::CellEditorChoice
     if (!secondEditor_) {
         secondEditor_ = new gridcontrol::TI_InplaceSecondEdit(viewport());
         secondEditor_->hide();
-        LinkEditor(*secondEditor_, secondEditor_->Link);
+        LinkSecondEditor(*secondEditor_, secondEditor_->Link);
     }
     auto* e = secondEditor_;
     e->setFont(SecondFont());
@@ -158,7 +158,7 @@ gridcontrol::CellEditor* TDataGrid::PickListEditorFor(const grid::CellEditorChoi
     if (!pickListEditor_) {
         pickListEditor_ = new gridcontrol::TI_InplaceComboEdit(viewport());
         pickListEditor_->hide();
-        LinkEditor(*pickListEditor_, pickListEditor_->Link);
+        LinkEditor(*pickListEditor_, pickListEditor_->Link, EscapeChar::ToEditor);
         pickListEditor_->Link.ComboAccepted = [this] {
             gui::WindowMessage pick(gridcontrol::kComboAcceptedCommand);
             QApplication::sendEvent(this, &pick);
@@ -209,11 +209,28 @@ gridcontrol::CellEditor* TDataGrid::NumericEditorFor(const grid::CellEditorChoic
     return e;
 }
 
-// Each editor's changes, keys and picks go to this grid.
-void TDataGrid::LinkEditor(gridcontrol::CellEditor&, gridcontrol::InplaceLink& link) {
-    link.Changed = [this] {
-        if (EditorShowing()) WriteEditorText();
+// Each editor's keys go to this grid first, and its changes are handed to the grid's value exchange, which
+// writes back only what the user changed and nothing from a read-only editor.
+void TDataGrid::LinkEditor(gridcontrol::CellEditor& editor, gridcontrol::InplaceLink& link,
+                           EscapeChar escape) {
+    link.KeyDown = [this, &editor](gui::KeyInfo& key) { EditorKeyDown(editor, key.key, key.shift); };
+    // A character the grid's key-press event left is the editor's, except zero; Backspace is still
+    // done by the edit window, and Escape, which the grid has had with its key-down, only where it undoes.
+    link.KeyPress = [this, escape](QChar& ch) {
+        const bool toEditor = EditorKeyPress(ch);
+        const bool escapeStays = ch == QChar(0x1b) && escape == EscapeChar::Dropped;
+        if ((!toEditor && ch != QChar('\b')) || escapeStays) ch = QChar();
     };
+    link.Changed = [this] { EditorChanged(); };
+}
+
+void TDataGrid::LinkSecondEditor(gridcontrol::CellEditor& editor, gridcontrol::InplaceLink& link) {
+    link.KeyDown = [this, &editor](gui::KeyInfo& key) { SecondEditorKeyDown(editor, key.key, key.shift); };
+    // Backspace deletes in the memo; Escape and zero stop at the grid.
+    link.KeyPress = [this](QChar& ch) {
+        if (!SecondEditorKeyPress(ch) && ch != QChar('\b')) ch = QChar();
+    };
+    link.Changed = [this] { EditorChanged(); };
 }
 
 // The editors go before the grid's own parts: none of them may call back into a grid half destroyed.

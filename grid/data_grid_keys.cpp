@@ -21,8 +21,9 @@ void TDataGrid::KeyDown(int& key, unsigned shift) {
     T_StringGrid::KeyDown(key, shift);
 }
 
+// As setting Col does: the editor over the old cell closes (writing back) and opens over the new one.
 void TDataGrid::MoveToColumn(int col) {
-    MoveCursor(false, col, Row(), true, true);
+    SetCol(col);
 }
 
 // The first column from `from` upward that can be entered, or the last column.
@@ -42,7 +43,7 @@ bool TDataGrid::WalkColumns(int key, int& n) {
             if (n < ColCount() && CanEnterColumn(n)) return MoveToColumn(n), true;
             if (!ReadOnlyMode()) return false;
             MoveToColumn(1);  // read-only: back to the first line's first column
-            MoveCursor(false, Col(), 1, true, true);
+            SetRow(1);
             return true;
         case gui::VK_END:
             n = last;
@@ -90,7 +91,7 @@ bool TDataGrid::RowOperationKey(int key, unsigned shift, int n) {
             case gui::VK_RETURN: {
                 const int col = Col();
                 AppendDataRow();
-                MoveCursor(false, col, Row() + 1, true, true);
+                SetRow(Row() + 1);
                 n = NextEnterable(1);
                 if (n != col + 1 && n != ColCount() - 1) return MoveToColumn(n), true;
                 break;

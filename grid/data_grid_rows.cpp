@@ -59,8 +59,13 @@ void TDataGrid::CopyRow(int from, int to) {
     SetRowHeight(to, GetRowHeight(from));
 }
 
+// A posted set-focus runs the grid's focus handling also when the grid has the focus already: the editor
+// that the row operation closed opens again over the current cell.
 void TDataGrid::PostSetFocus() {
-    QTimer::singleShot(0, this, [this] { setFocus(); });
+    QTimer::singleShot(0, this, [this] {
+        setFocus();
+        if (hasFocus() && !EditorShowing()) ShowEditor();
+    });
 }
 
 void TDataGrid::AppendDataRow() {
@@ -91,7 +96,8 @@ void TDataGrid::InsertDataRow(int row, bool focus) {
             }
         }
         EmptyRow(row);
-        MoveCursor(false, col, row, true, true);
+        SetCol(col);
+        SetRow(row);
     }
     if (focus) PostSetFocus();
     if (AfterInsert) AfterInsert(this);
@@ -110,7 +116,8 @@ void TDataGrid::DeleteDataRow(int row, bool focus) {
             EmptyDataCells(row);
         ForgetEditCell();
         ShowEditor();
-        MoveCursor(false, col, select, true, true);
+        SetCol(col);
+        SetRow(select);
         if (focus) PostSetFocus();
     } catch (const std::exception& e) {
         ShowRowError(e.what());

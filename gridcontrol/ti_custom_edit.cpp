@@ -163,30 +163,26 @@ void TI_CustomEdit::focusOutEvent(QFocusEvent* e) {
     }
 }
 
-// No error leaves a key handler: a text that cannot be converted stays as it is, and nothing is shown.
+// No error leaves a key handler: a text that cannot be converted stays as it is, and nothing is shown. The
+// edit keeps every key event: what it did not use must not reach the grid around it a second time.
 void TI_CustomEdit::keyPressEvent(QKeyEvent* e) {
     try {
-        HandleKey(e);
+        phases_.typed = gui::TranslateKey(*e).ch;
+        gui::DeliverKeyPress(*e, phases_, [this](QKeyEvent& rest) { QLineEdit::keyPressEvent(&rest); });
     } catch (...) {
-        e->accept();
     }
+    e->accept();
 }
 
-void TI_CustomEdit::HandleKey(QKeyEvent* e) {
-    gui::KeyInfo key = gui::TranslateKey(*e);
-    e->accept();
-    // A key the window system has no code for (a letter with an accent, say) still types its character.
-    const bool hadCode = key.key != 0;
-    KeyDown(key);
-    if (hadCode && key.key == 0) return;
-    const QString text = e->text();
-    if (text.isEmpty()) return QLineEdit::keyPressEvent(e);
-    QChar ch = text[0];
-    const QChar typed = ch;
-    KeyPress(ch);
-    if (ch.isNull()) return;
-    if (ch == typed) return QLineEdit::keyPressEvent(e);
-    TypeChar(ch);
+void TI_CustomEdit::KeyPhases::KeyDown(int& key, unsigned shift) {
+    const bool noCode = key == gui::VK_NONAME;
+    gui::KeyInfo info{noCode ? 0 : key, shift, typed};
+    edit_.KeyDown(info);
+    if (!noCode) key = info.key;
+}
+
+void TI_CustomEdit::KeyPhases::KeyPress(QChar& ch) {
+    edit_.KeyPress(ch);
 }
 
 void TI_CustomEdit::KeyDown(gui::KeyInfo&) {}

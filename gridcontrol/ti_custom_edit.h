@@ -69,8 +69,10 @@ class TI_CustomEdit : public QLineEdit {
     virtual void OpenDropDownRequest() {}
     virtual void CloseDropDownRequest(bool /*accept*/) {}
     virtual void TextChanged();
-    // The two phases of a key: key-down with the key code (set it to 0 to consume the key), then the
-    // character it types (set it to null to drop it, or change it). Escape typed undoes the last change.
+    // The two phases of a key, as the window system delivers them: key-down with the key code (set it to 0
+    // to consume the key), then the character it types (set it to null to drop it, or change it); a
+    // consumed key-down does not stop the character. A key without a code of its own comes with code 0
+    // and its character. Escape typed undoes the last change.
     virtual void KeyDown(gui::KeyInfo& key);
     virtual void KeyPress(QChar& ch);
     // Types a character through the platform edit, as the key would.
@@ -83,8 +85,20 @@ class TI_CustomEdit : public QLineEdit {
     void keyPressEvent(QKeyEvent* e) override;
 
   private:
+    // Plays the platform's key phases into KeyDown and KeyPress. The key-down carries the character of
+    // its key too (the calculator takes typed operators with the key).
+    class KeyPhases : public gui::KeyReceiver {
+      public:
+        explicit KeyPhases(TI_CustomEdit& edit) : edit_(edit) {}
+        void KeyDown(int& key, unsigned shift) override;
+        void KeyPress(QChar& ch) override;
+        QChar typed;
+
+      private:
+        TI_CustomEdit& edit_;
+    };
+
     void TakeFocusBack();
-    void HandleKey(QKeyEvent* e);
 
     int errorCode_ = 0;
     QString errorText_;
@@ -96,6 +110,7 @@ class TI_CustomEdit : public QLineEdit {
     bool fireOnRelease_ = true;
     bool programText_ = false;
     bool userChanged_ = false;
+    KeyPhases phases_{*this};
 };
 
 }  // namespace gridcontrol

@@ -2,6 +2,7 @@
 // TI_InplaceChoiceEdit: the grid's plain single-line text editor. Keys go to the grid first; typed
 // characters to the grid's key-press event and then into the text.
 #include "gridcontrol/cell_editor.h"
+#include "gridcontrol/inplace_caret.h"
 #include "gridcontrol/inplace_link.h"
 #include "gridcontrol/ti_choice_edit.h"
 
@@ -19,6 +20,8 @@ class TI_InplaceChoiceEdit : public TI_ChoiceEdit, public CellEditor {
     std::string EditorText() const override;
     int ButtonWidth() const override { return TI_ChoiceEdit::ButtonWidth(); }
     void SetTextRect(const QRect& rect) override;
+    EditorCaret Caret() const override { return LineEditCaret(*this); }
+    void SetCaret(int start, int end) override { SetLineEditCaret(*this, start, end); }
     void UpdateTextRect() override;
 
   protected:

@@ -3,6 +3,7 @@
 // has no button, list-only otherwise: then a letter picks an item, Delete and Backspace do nothing, and
 // cut, paste and clear are ignored. An accepted choice from the list reaches the grid at once.
 #include "gridcontrol/cell_editor.h"
+#include "gridcontrol/inplace_caret.h"
 #include "gridcontrol/inplace_link.h"
 #include "gridcontrol/ti_custom_combo_box.h"
 
@@ -22,6 +23,8 @@ class TI_InplaceComboEdit : public TI_CustomComboBox, public CellEditor {
     std::string EditorText() const override;
     int ButtonWidth() const override { return TI_CustomComboBox::ButtonWidth(); }
     void SetTextRect(const QRect& rect) override;
+    EditorCaret Caret() const override { return LineEditCaret(*this); }
+    void SetCaret(int start, int end) override { SetLineEditCaret(*this, start, end); }
     void UpdateTextRect() override;
 
   protected:

@@ -3,6 +3,7 @@
 // as an empty text), and hands back the cell's own text while it shows the value it was opened with, so
 // that leaving an untouched cell never rewrites it.
 #include "gridcontrol/cell_editor.h"
+#include "gridcontrol/inplace_caret.h"
 #include "gridcontrol/inplace_link.h"
 #include "gridcontrol/ti_float_edit.h"
 
@@ -24,6 +25,8 @@ class TI_InplaceFloatEdit : public TI_FloatEdit, public CellEditor {
     std::string EditorText() const override;
     int ButtonWidth() const override { return TI_FloatEdit::ButtonWidth(); }
     void SetTextRect(const QRect& rect) override;
+    EditorCaret Caret() const override { return LineEditCaret(*this); }
+    void SetCaret(int start, int end) override { SetLineEditCaret(*this, start, end); }
     void UpdateTextRect() override;
 
   protected:

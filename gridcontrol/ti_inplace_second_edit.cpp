@@ -52,14 +52,23 @@ std::string TI_InplaceSecondEdit::EditorText() const {
 
 void TI_InplaceSecondEdit::SetTextRect(const QRect&) {}
 
+void TI_InplaceSecondEdit::KeyDown(int& key, unsigned shift) {
+    gui::KeyInfo info{key, shift, QChar()};
+    if (Link.KeyDown) Link.KeyDown(info);
+    key = info.key;
+}
+
+void TI_InplaceSecondEdit::KeyPress(QChar& ch) {
+    if (Link.KeyPress) Link.KeyPress(ch);
+}
+
+// The memo keeps every key event: what it did not use must not reach the grid around it a second time.
 void TI_InplaceSecondEdit::keyPressEvent(QKeyEvent* e) {
-    gui::KeyInfo key = gui::TranslateKey(*e);
-    if (Link.KeyDown) Link.KeyDown(key);
-    if (key.key == 0) {
-        e->accept();
-        return;
+    try {
+        gui::DeliverKeyPress(*e, *this, [this](QKeyEvent& rest) { QPlainTextEdit::keyPressEvent(&rest); });
+    } catch (...) {
     }
-    QPlainTextEdit::keyPressEvent(e);
+    e->accept();
 }
 
 }  // namespace gridcontrol

@@ -13,7 +13,7 @@ namespace gridcontrol {
 std::string ToHostLineBreaks(const std::string& text);
 std::string ToMemoLineBreaks(const std::string& text);
 
-class TI_InplaceSecondEdit : public QPlainTextEdit, public CellEditor {
+class TI_InplaceSecondEdit : public QPlainTextEdit, public CellEditor, public gui::KeyReceiver {
     Q_OBJECT
 
   public:
@@ -26,6 +26,11 @@ class TI_InplaceSecondEdit : public QPlainTextEdit, public CellEditor {
     QWidget* EditorWidget() override { return this; }
     std::string EditorText() const override;
     void SetTextRect(const QRect& rect) override;
+
+    // The key phases go to the grid first (Link.KeyDown, Link.KeyPress). Enter types a new line with its
+    // character; a character the grid dropped (zero among them) never reaches the memo.
+    void KeyDown(int& key, unsigned shift) override;
+    void KeyPress(QChar& ch) override;
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -1,6 +1,7 @@
 // The order grid's keys before the base grid's, pressed on a shown grid with the view's sixteen columns
 // and editing on: the walks over hidden and read-only columns, Enter appending or inserting a line, Down
-// appending, Ctrl+Insert and Ctrl+Delete, and the read-only walk back to the first line.
+// appending, Ctrl+Insert and Ctrl+Delete, and the read-only walk back to the first line. The keys are
+// pressed where the user presses them: in the in-place editor that stands open over the current cell.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include "grid/data_grid.h"
 #include "grid/smart_data_grid_view.h"
 #include "platform/gui/application.h"
+#include "platform/gui/keys.h"
 
 namespace {
 
@@ -37,16 +39,32 @@ class GridKeys : public testing::Test, WithApplication {
         grid.Columns()[2].SetReadOnly(true);
         view.resize(900, 400);
         view.show();
+        view.activateWindow();
         grid.setFocus();
+        QApplication::processEvents();
+    }
+    // The widget with the keyboard: the editor open over the current cell.
+    QWidget* Editor() {
+        QWidget* w = QApplication::focusWidget();
+        EXPECT_TRUE(grid.EditorShowing());
+        EXPECT_TRUE(w && w != &grid && grid.isAncestorOf(w)) << "the keys go to an open editor";
+        EXPECT_EQ(w, grid.ActiveEditor() ? grid.ActiveEditor()->EditorWidget() : nullptr);
+        return w ? w : &grid;
     }
     void Press(Key k) {
         const QString text = k.key == Qt::Key_Return ? QStringLiteral("\r") : QString();
+        QWidget* target = Editor();
         QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, text);
-        QApplication::sendEvent(&grid, &press);
+        QApplication::sendEvent(target, &press);
         QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, text);
-        QApplication::sendEvent(&grid, &release);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : &grid, &release);
+        QApplication::processEvents();
     }
-    void At(int col, int row) { grid.MoveCursor(false, col, row, true, true); }
+    // As a click puts the cursor there: the editor opens over the cell.
+    void At(int col, int row) {
+        grid.GoToCell(false, col, row, true);
+        QApplication::processEvents();
+    }
     std::pair<int, int> Cursor() const { return {grid.Col(), grid.Row()}; }
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
@@ -101,6 +119,7 @@ TEST_F(GridKeys, RowOperations) {
         Key key;
         std::vector<std::string> lines;
         std::pair<int, int> to;
+        int rowCountMin = 0;
     } cases[] = {
         {"Enter past the last column of the last line appends",
          7,
@@ -151,6 +170,20 @@ TEST_F(GridKeys, RowOperations) {
          {"Zeile 1", "Zeile 2", "Zeile 3", "Zeile 4"},
          {4, 2}},
         {"Ctrl+Delete deletes the line", 7, {4, 2}, kCtrlDelete, {"Zeile 1", "Zeile 3", "Zeile 4"}, {4, 1}},
+        {"Ctrl+Delete down to RowCountMin lines empties the line instead",
+         7,
+         {4, 2},
+         kCtrlDelete,
+         {"Zeile 1", "", "Zeile 3", "Zeile 4"},
+         {4, 1},
+         5},
+        {"Ctrl+Delete above RowCountMin lines removes it",
+         7,
+         {4, 2},
+         kCtrlDelete,
+         {"Zeile 1", "Zeile 3", "Zeile 4"},
+         {4, 1},
+         4},
         {"Ctrl+Delete without its option",
          dgoAppendRow | dgoInsertRow,
          {4, 2},
@@ -163,6 +196,7 @@ TEST_F(GridKeys, RowOperations) {
         grid.SetRowCount(5);
         for (int r = 1; r < 5; ++r) grid.SetCellText(4, r, "Zeile " + std::to_string(r));
         grid.SetDataGridOptions(c.options);
+        grid.SetRowCountMin(c.rowCountMin);
         At(c.from.first, c.from.second);
         Press(c.key);
         QApplication::processEvents();
@@ -182,6 +216,54 @@ TEST_F(GridKeys, ReadOnlyEnterWalksBackToTheFirstLine) {
     At(15, 4);
     Press(kDown);
     EXPECT_EQ(grid.RowCount(), 5);  // no row operation in read-only mode
+}
+
+// Walking across a line with the editors opening and closing on every cell hands nothing back that the
+// user did not type: an amount shown with two decimals keeps its third, a text no number keeps its
+// letters, and a read-only editor never writes.
+TEST_F(GridKeys, WalkingAcrossALineLeavesItsTextsByteForByte) {
+    const std::pair<int, const char*> texts[] = {{1, "3.1"},    {3, "Stk"}, {4, "Fliesen"}, {7, "SN 1"},
+                                                 {9, "12,345"}, {10, "19"}, {15, "x"}};
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only mode" : "editing");
+        grid.SetReadOnlyMode(readOnly);
+        grid.Columns()[2].SetReadOnly(false);
+        grid.SetCellText(2, 2, "1,2345");
+        for (auto [col, text] : texts) grid.SetCellText(col, 2, text);
+        At(1, 2);
+        for (int i = 0; i < 15; ++i) Press(kRight);
+        EXPECT_EQ(Cursor(), (std::pair{15, 2}));
+        for (int i = 0; i < 15; ++i) Press(kLeft);
+        At(1, 3);
+        EXPECT_EQ(grid.GetCellText(2, 2), "1,2345");
+        for (auto [col, text] : texts) EXPECT_EQ(grid.GetCellText(col, 2), text) << "column " << col;
+    }
+}
+
+// F8 in a cell's editor opens the memo of the line's second text; Enter there types a line break, F8
+// leaves it, and the text comes back with the host's CR LF. A character posted to the memo as typed
+// reaches it, except a zero.
+TEST_F(GridKeys, SecondLineTypedInTheMemo) {
+    grid.SetUseSecondLine(true);
+    At(4, 2);
+    Press({Qt::Key_F8});
+    ASSERT_TRUE(grid.EditorOnSecondLine());
+    for (const char* word : {"erste", "\r", "zweite"}) {
+        for (QChar c : QString::fromLatin1(word)) {
+            const int key = c == '\r' ? int(Qt::Key_Return) : c.toUpper().unicode();
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(Editor(), &press);
+        }
+    }
+    QApplication::postEvent(Editor(), gui::NewCharEvent(QChar(0)));
+    QApplication::postEvent(Editor(), gui::NewCharEvent(QChar('!')));
+    QApplication::processEvents();
+    EXPECT_EQ(grid.GetCellText(-2, 2), "erste\r\nzweite!");
+    Press({Qt::Key_F8});
+    EXPECT_FALSE(grid.EditorOnSecondLine());
+    EXPECT_EQ(Cursor(), (std::pair{4, 2}));
+    EXPECT_EQ(grid.GetCellText(-2, 2), "erste\r\nzweite!");
+    EXPECT_EQ(grid.GetCellText(4, 2), "Zeile 2");
 }
 
 }  // namespace
