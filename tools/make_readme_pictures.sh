@@ -20,5 +20,5 @@ ORDER="$ROOT/examples/sample_order.txt"
 sed 's/^"Netto",,"1",/"Netto",,"0",/' "$ORDER" >"$WORK/gross_order.txt"
 "$BUILD/calchost" --module "$WORK/Vorlux.so" --cancel --screenshot "$OUT/refusal.png" "$WORK/gross_order.txt" \
     >/dev/null 2>&1
-"$BUILD/orderview" --screenshot "$OUT/order-viewer.png" "$ORDER"
+"$BUILD/orderview" --keys 'F3 "fliesen" Enter Alt+Right' --screenshot "$OUT/order-viewer.png" "$ORDER"
 ls -l "$OUT"
