@@ -54,8 +54,11 @@ void TI_InplaceFloatEdit::UpdateTextRect() {
     PlaceButton();
 }
 
+// While the calculator is open every key goes to it, also one that has no key code here: the calculator
+// reads the character it types ("%" and the like).
 void TI_InplaceFloatEdit::KeyDown(gui::KeyInfo& key) {
-    if (!IsDroppedDown() && Link.KeyDown) Link.KeyDown(key);
+    if (IsDroppedDown()) return TI_FloatEdit::KeyDown(key);
+    if (Link.KeyDown) Link.KeyDown(key);
     if (key.key) TI_FloatEdit::KeyDown(key);
 }
 

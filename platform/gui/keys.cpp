@@ -73,12 +73,30 @@ int KeyCode(int qtKey, bool keypad) {
     }
 }
 
+// The keys of the main keyboard's digit row have the codes '0' to '9' on every layout, also with Shift,
+// where Qt names them by the character they type ("@" or '"' for Shift+2, "(" or "*" for Shift+8). Only
+// the key's position tells them: the native scan code, or, on Windows, the native virtual key itself.
+int DigitRowKey(const QKeyEvent& event) {
+    if (event.modifiers() & Qt::KeypadModifier) return 0;
+#ifdef _WIN32
+    const quint32 vk = event.nativeVirtualKey();
+    return vk >= '0' && vk <= '9' ? static_cast<int>(vk) : 0;
+#else
+    // X11 and Wayland key codes: the evdev codes of the keys "1" to "9" and "0" (2 to 11), plus 8.
+    constexpr quint32 kKeyOne = 10, kKeyZero = 19;
+    const quint32 code = event.nativeScanCode();
+    if (code < kKeyOne || code > kKeyZero) return 0;
+    return code == kKeyZero ? '0' : static_cast<int>('1' + (code - kKeyOne));
+#endif
+}
+
 }  // namespace
 
 KeyInfo TranslateKey(const QKeyEvent& event) {
     KeyInfo info;
     Qt::KeyboardModifiers m = event.modifiers();
     info.key = KeyCode(event.key(), m & Qt::KeypadModifier);
+    if (const int digit = DigitRowKey(event)) info.key = digit;
     if (m & Qt::ShiftModifier || event.key() == Qt::Key_Backtab) info.shift |= ssShift;
     if (m & Qt::AltModifier) info.shift |= ssAlt;
     if (m & Qt::ControlModifier) info.shift |= ssCtrl;

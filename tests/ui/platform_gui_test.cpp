@@ -114,6 +114,32 @@ TEST(Keys, TranslatesToVirtualKeyCodes) {
     }
 }
 
+// The digit row keeps its codes '0' to '9' with Shift on any layout: Qt names Shift+2 by what it types
+// ("@" on a US layout, '"' on a German one), the X11 key code by where the key sits.
+TEST(Keys, DigitRowByItsKeyCodeOnAnyLayout) {
+    struct Case {
+        int qtKey;
+        Qt::KeyboardModifiers mods;
+        quint32 scanCode;
+        const char* text;
+        int vk;
+    };
+    const Case cases[] = {
+        {Qt::Key_At, Qt::ShiftModifier, 11, "@", '2'},         // US Shift+2
+        {Qt::Key_QuoteDbl, Qt::ShiftModifier, 11, "\"", '2'},  // German Shift+2
+        {Qt::Key_ParenLeft, Qt::ShiftModifier, 17, "(", '8'},  // German Shift+8
+        {Qt::Key_Equal, Qt::ShiftModifier, 19, "=", '0'},      // German Shift+0
+        {Qt::Key_Eacute, Qt::NoModifier, 11, "\u00e9", '2'},   // French, unshifted
+        {Qt::Key_1, Qt::NoModifier, 10, "1", '1'},
+        {Qt::Key_QuoteDbl, Qt::ShiftModifier, 48, "\"", 0},  // US Shift+' is no digit key
+        {Qt::Key_2, Qt::KeypadModifier, 89, "2", gui::VK_NUMPAD0 + 2},
+    };
+    for (const Case& c : cases) {
+        QKeyEvent e(QEvent::KeyPress, c.qtKey, c.mods, c.scanCode, 0, 0, QString::fromUtf8(c.text));
+        EXPECT_EQ(gui::TranslateKey(e).key, c.vk) << c.text << " " << c.scanCode;
+    }
+}
+
 TEST(Registry, SetsOnlyPublishedProperties) {
     uitest::EnsureApp();
     gui::Form form;
