@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QPainter>
 
+#include "gridcontrol/cancel_mode.h"
 #include "gridcontrol/clip_popup.h"
 #include "gridcontrol/edit_glyphs.h"
 #include "gridcontrol/popup_activation.h"
@@ -37,6 +38,7 @@ QRect EditButtonRect(const QSize& edit, int buttonWidth, TDrawStyle style) {
 TI_CustomChoiceEdit::TI_CustomChoiceEdit(QWidget* parent) : TI_ParentEdit(parent) {
     SetCanEmpty(true);
     SetButtonExist(true);
+    WatchCancelMode(this);
 }
 
 void TI_CustomChoiceEdit::SetDrawStyle(TDrawStyle style) {
@@ -135,7 +137,19 @@ void TI_CustomChoiceEdit::ButtonClick(bool realPress) {
     ShowDropDown();
 }
 
+void TI_CustomChoiceEdit::CancelMode(QObject* sender) {
+    if (!IsDroppedDown()) return;
+    auto inside = [sender](const QWidget* w) {
+        auto* pressed = qobject_cast<QWidget*>(sender);
+        return w && pressed && (pressed == w || w->isAncestorOf(pressed));
+    };
+    if (inside(this) || inside(DropDownWindow())) return;
+    CloseDropDown(false, true);
+}
+
+// OnKeyDown sees the key first; F2 opens the drop-down when the key survives.
 void TI_CustomChoiceEdit::KeyDown(gui::KeyInfo& key) {
+    TI_ParentEdit::KeyDown(key);
     if (key.key == kKeyF2 && key.shift == 0 && button_ && buttonStyle_ == esDropDown) {
         ButtonClick(false);
         key.key = 0;

@@ -57,6 +57,12 @@ class TI_CustomChoiceEdit : public TI_ParentEdit {
     // A press of the button (realPress) or F2: fires OnButtonClick, or opens the drop-down of an edit
     // whose button style is esDropDown.
     virtual void ButtonClick(bool realPress);
+    // The window that drops down from the edit while it is open; none here.
+    virtual QWidget* DropDownWindow() const { return nullptr; }
+    // A cancel-mode notification while the drop-down is open: a press on a control (sender), or the
+    // window lost the activation (no sender). A press on the edit itself or inside its drop-down leaves
+    // the drop-down open; anything else closes it without accepting.
+    virtual void CancelMode(QObject* sender);
 
     std::function<void(QObject* sender)> OnButtonClick;
 

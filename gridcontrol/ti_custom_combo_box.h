@@ -41,6 +41,7 @@ class TI_CustomComboBox : public TI_CustomChoiceEdit {
     virtual bool SearchByChar(QChar ch, int from);
 
     bool IsDroppedDown() const override { return list_ != nullptr; }
+    QWidget* DropDownWindow() const override { return list_; }
     void ButtonCreated() override;
     void ShowDropDown() override;
     void ButtonClick(bool realPress) override;

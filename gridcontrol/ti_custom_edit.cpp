@@ -123,6 +123,16 @@ void TI_CustomEdit::TakeFocusBack() {
 }
 
 bool TI_CustomEdit::event(QEvent* e) {
+    if (WantsAllKeys()) {
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept();
+            return true;
+        }
+        if (gui::IsFocusChainTab(*e)) {
+            keyPressEvent(static_cast<QKeyEvent*>(e));
+            return true;
+        }
+    }
     switch (gui::WindowMessage::NumberOf(e)) {
         case kHintMessage: {
             auto* m = static_cast<gui::WindowMessage*>(e);
@@ -185,7 +195,13 @@ void TI_CustomEdit::KeyPhases::KeyPress(QChar& ch) {
     edit_.KeyPress(ch);
 }
 
-void TI_CustomEdit::KeyDown(gui::KeyInfo&) {}
+void TI_CustomEdit::KeyDown(gui::KeyInfo& key) {
+    FireKeyDown(key);
+}
+
+void TI_CustomEdit::FireKeyDown(gui::KeyInfo& key) {
+    if (OnKeyDown && key.key != 0) OnKeyDown(this, key.key, key.shift);
+}
 
 void TI_CustomEdit::KeyPress(QChar& ch) {
     if (ch.unicode() == 27) {

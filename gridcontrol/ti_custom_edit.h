@@ -57,6 +57,8 @@ class TI_CustomEdit : public QLineEdit {
     std::function<void(QObject* sender, int errorCode, QString& hint)> OnGetErrorHint;
     std::function<void(QObject* sender)> OnChange;
     std::function<void(QObject* sender)> OnExit;
+    // Every key-down, before the edit's own handling; setting the key to 0 consumes it.
+    std::function<void(QObject* sender, int& key, unsigned shift)> OnKeyDown;
 
   protected:
     // The exit check: sets the error code and the stay flag from CheckText, then asks OnKillFocus.
@@ -75,6 +77,11 @@ class TI_CustomEdit : public QLineEdit {
     // and its character. Escape typed undoes the last change.
     virtual void KeyDown(gui::KeyInfo& key);
     virtual void KeyPress(QChar& ch);
+    // Fires OnKeyDown (the base key-down does only this).
+    void FireKeyDown(gui::KeyInfo& key);
+    // Whether the edit takes every key from the window around it at the moment: Tab before the focus
+    // chain, Enter and Escape before a dialog's buttons, letters with Alt before their accelerators.
+    virtual bool WantsAllKeys() const { return false; }
     // Types a character through the platform edit, as the key would.
     void TypeChar(QChar ch);
     void SetError(int code, bool stay);

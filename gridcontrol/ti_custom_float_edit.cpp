@@ -6,6 +6,8 @@
 #include "gridcontrol/edit_glyphs.h"
 #include "numbers/number_classify.h"
 #include "numbers/number_format.h"
+#include "platform/gui/caret.h"
+#include "platform/gui/mouse_buttons.h"
 #include "platform/gui/text.h"
 
 namespace gridcontrol {
@@ -21,6 +23,7 @@ std::string EditText(const QLineEdit& edit) {
 TI_CustomFloatEdit::TI_CustomFloatEdit(QWidget* parent) : TI_CustomChoiceEdit(parent) {
     SetAlignment(eaRightJustify);
     ButtonCreated();
+    gui::WatchMouseButtons();
 }
 
 TI_CustomFloatEdit::~TI_CustomFloatEdit() {
@@ -99,11 +102,14 @@ void TI_CustomFloatEdit::ButtonCreated() {
     SetButtonChoiceStyle(btsCustom);
 }
 
+// A request that a right click caused (the click is the newest input, and the button is up again)
+// opens nothing.
 void TI_CustomFloatEdit::ShowDropDown() {
-    if (calculatorOpen_) return;
+    if (calculatorOpen_ || gui::RightButtonClickedSinceAsked()) return;
     savedToolTip_ = toolTip();
     setToolTip({});
     calculator_ = new TI_CustomCalculator(this, numbers::Settings());
+    gui::HideCaret(*this);
     calculator_->OnResult = [this](bool accept) { CloseDropDown(accept, false); };
     const std::string text = EditText(*this);
     if (numbers::IsCalculatorNumber(numbers::ClassifyNumber(text, numbers::Settings())))
@@ -145,6 +151,7 @@ void TI_CustomFloatEdit::CloseDropDownRequest(bool) {
         calculator_ = nullptr;
     }
     setToolTip(savedToolTip_);
+    gui::ShowCaret(*this);
 }
 
 void TI_CustomFloatEdit::ExitDone() {
@@ -159,27 +166,35 @@ void TI_CustomFloatEdit::TextChanged() {
 void TI_CustomFloatEdit::KeyDown(gui::KeyInfo& key) {
     typed_ = true;
     ctrlHeld_ = key.shift & gui::ssCtrl;
-    if (calculatorOpen_ && calculator_) {
-        calculator_->KeyDown(key);
+    if (calculatorOpen_ && calculator_) return KeyDownToCalculator(key);
+    if (key.key == gui::VK_DOWN && key.shift == gui::ssAlt) {
+        FireKeyDown(key);
+        if (key.key && Button() && ButtonStyle() == esDropDown) ShowDropDown();
         key.key = 0;
         return;
     }
+    TI_CustomChoiceEdit::KeyDown(key);
     const bool paste = (key.key == 'V' && key.shift == gui::ssCtrl) ||
                        (key.key == gui::VK_INSERT && key.shift == gui::ssShift);
     if (paste) {
         PasteWhole();
         key.key = 0;
-    } else if (key.key == gui::VK_DOWN && key.shift == gui::ssAlt) {
-        if (Button() && ButtonStyle() == esDropDown) ShowDropDown();
-        key.key = 0;
-    } else {
-        TI_CustomChoiceEdit::KeyDown(key);
     }
+}
+
+// While the calculator is open, OnKeyDown sees each key first, then the calculator takes what is left of
+// it; the edit itself gets none.
+void TI_CustomFloatEdit::KeyDownToCalculator(gui::KeyInfo& key) {
+    const bool hadCode = key.key != 0;
+    FireKeyDown(key);
+    if (!hadCode || key.key != 0) calculator_->KeyDown(key);
+    key.key = 0;
 }
 
 void TI_CustomFloatEdit::KeyPress(QChar& ch) {
     const ushort c = ch.unicode();
-    if (c == 27) return TI_CustomChoiceEdit::KeyPress(ch);
+    // Escape undoes, except while the calculator is open: there it was the calculator's Cancel.
+    if (c == 27 && !calculatorOpen_) return TI_CustomChoiceEdit::KeyPress(ch);
     TypingState state;
     state.Text = EditText(*this);
     state.SelStart = hasSelectedText() ? selectionStart() : cursorPosition();

@@ -59,6 +59,7 @@ class TI_CustomFloatEdit : public TI_CustomChoiceEdit {
     void ShowDropDown() override;
     void ButtonClick(bool realPress) override;
     void CloseDropDown(bool accept, bool immediately) override;
+    QWidget* DropDownWindow() const override { return calculator_; }
 
   protected:
     void CloseDropDownRequest(bool accept) override;
@@ -66,8 +67,11 @@ class TI_CustomFloatEdit : public TI_CustomChoiceEdit {
     void TextChanged() override;
     void KeyDown(gui::KeyInfo& key) override;
     void KeyPress(QChar& ch) override;
+    // The calculator takes every key while it is open.
+    bool WantsAllKeys() const override { return calculatorOpen_; }
 
   private:
+    void KeyDownToCalculator(gui::KeyInfo& key);
     void RulesChanged();
     void FireLimitEvent(LimitEvent event);
     void PasteWhole();
