@@ -377,6 +377,7 @@ class T_CustomGrid : public QAbstractScrollArea, public gui::KeyReceiver {
     gridcontrol::Sizing sizing_;
     gridcontrol::Moving moving_;
     gridcontrol::EditorHost editor_;
+    bool editorClosing_ = false;  // HideEditor hands the focus from the editor to the grid
     int mouseDownX_ = 0;
     bool pressOnSecond_ = false;
     int wheelRest_ = 0;   // wheel turn not yet worth a whole step

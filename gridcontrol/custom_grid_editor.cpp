@@ -51,7 +51,11 @@ void T_CustomGrid::HideEditor() {
     // fewer decimals, say) must leave the cell's text byte for byte, and a read-only one writes nothing.
     bool unchanged = MayWriteBack() ? WriteEditorText() : true;
     QWidget* w = editor_.Active()->EditorWidget();
-    if (w && w->hasFocus()) setFocus();
+    if (w && w->hasFocus()) {
+        editorClosing_ = true;
+        setFocus();
+        editorClosing_ = false;
+    }
     editor_.SetShowing(false);
     const gridcontrol::CellCoord cell = editor_.EditCell();
     AfterCellEdit(cell.Col, cell.Row, unchanged, std::string());

@@ -370,7 +370,13 @@ void T_CustomGrid::RepaintSelection() {
 void T_CustomGrid::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     Guarded([&] {
-        if (editor_.Showing()) return;
+        if (editorClosing_) return;
+        // An editor that opened while the grid had no focus (the cursor moved by a find bar, say) takes
+        // the keyboard now: typing must reach it, not a grid that leaves characters to an open editor.
+        if (editor_.Showing()) {
+            if (QWidget* w = editor_.Active()->EditorWidget(); w && w->isVisible()) w->setFocus();
+            return;
+        }
         RepaintSelection();
         ShowEditor();
     });

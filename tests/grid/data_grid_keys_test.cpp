@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include "grid/data_grid.h"
 #include "grid/smart_data_grid_view.h"
@@ -264,6 +265,23 @@ TEST_F(GridKeys, SecondLineTypedInTheMemo) {
     EXPECT_EQ(Cursor(), (std::pair{4, 2}));
     EXPECT_EQ(grid.GetCellText(-2, 2), "erste\r\nzweite!");
     EXPECT_EQ(grid.GetCellText(4, 2), "Zeile 2");
+}
+
+// The cursor moved while another control had the keyboard (a find bar stepping to a line found) opens
+// the editor without the focus. When the grid gets the focus back the keyboard goes on to that editor:
+// typing lands in the cell instead of in a grid that leaves characters to an open editor.
+TEST_F(GridKeys, TypingAfterTheGridGetsTheFocusBackReachesTheOpenEditor) {
+    QLineEdit elsewhere(&view);
+    elsewhere.show();
+    elsewhere.setFocus();
+    QApplication::processEvents();
+    grid.GoToCell(false, 4, 3, true);
+    ASSERT_TRUE(grid.EditorShowing());
+    grid.setFocus();
+    QApplication::processEvents();
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+    QApplication::sendEvent(Editor(), &typed);
+    EXPECT_EQ(grid.GetCellText(4, 3), "x");
 }
 
 }  // namespace
