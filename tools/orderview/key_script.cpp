@@ -124,17 +124,43 @@ std::vector<KeyStroke> ParseKeyScript(std::string_view s) {
     return out;
 }
 
+namespace {
+
+// The widget a key goes to: the one with the focus. A popup the platform activated (the offscreen one
+// activates every window it shows, a drop-down list or a balloon too) leaves the application without a
+// focus widget; the key then goes where the window system would send it, to the focus of the window.
+QWidget* KeyTarget(QWidget* fallback) {
+    if (QWidget* w = QApplication::focusWidget()) return w;
+    if (QWidget* w = fallback ? fallback->window()->focusWidget() : nullptr) return w;
+    return fallback;
+}
+
+// The offscreen platform activates every window it shows, a drop-down list or a balloon too, and leaves
+// no window active when such a popup closes. The window system would have kept the viewer's window
+// active: a window that takes no input (the find bar's balloon) never keeps the activation, and with no
+// window active the viewer's window gets it back.
+void KeepViewerActive(QWidget* fallback) {
+    QWidget* active = QApplication::activeWindow();
+    const bool inputless = active && active->windowFlags().testFlag(Qt::WindowTransparentForInput);
+    if (!fallback || (active && !inputless)) return;
+    fallback->window()->activateWindow();
+    QApplication::processEvents();
+}
+
+}  // namespace
+
 void SendKeys(const std::vector<KeyStroke>& keys, QWidget* fallback) {
     for (const KeyStroke& k : keys) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
+        QWidget* target = KeyTarget(fallback);
         if (!target) return;
         QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
         QApplication::sendEvent(target, &press);
         QApplication::processEvents();
-        target = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
+        target = KeyTarget(fallback);
         QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.text);
         QApplication::sendEvent(target, &release);
         QApplication::processEvents();
+        KeepViewerActive(fallback);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "gridcontrol/find_interface.h"
 #include "platform/core/stream.h"
 #include "platform/gui/application.h"
+#include "platform/gui/text.h"
 #include "tools/orderview/key_script.h"
 #include "tools/orderview/mouse_script.h"
 #include "tools/orderview/order_display.h"
@@ -23,8 +24,8 @@
 namespace {
 
 const char kUsage[] =
-    "usage: orderview [--edit] [--keys KEYS] [--mouse STEPS] [--screenshot FILE.png] [--save-data FILE]\n"
-    "                 [--size WxH] AREA_OR_DATA\n"
+    "usage: orderview [--edit] [--units LIST] [--calculator] [--keys KEYS] [--mouse STEPS]\n"
+    "                 [--screenshot FILE.png] [--save-data FILE] [--size WxH] AREA_OR_DATA\n"
     "\n"
     "Shows the order of AREA_OR_DATA in the module's own view, under a find bar bound to its lines: the two\n"
     "text panes, the splitters and the order-line grid set up as the function window sets it (second lines\n"
@@ -34,6 +35,11 @@ const char kUsage[] =
     "\n"
     "  --edit              lift the view's read-only mode: cells can be edited, rows inserted and deleted\n"
     "                      (Enter past the last column, Down on the last line, Ctrl+Insert, Ctrl+Delete)\n"
+    "  --units LIST        the units the \"Einheit\" pick-list offers, separated by commas "
+    "(\"Stk,m,m\xC2\xB2\"),\n"
+    "                      as a host may give them; the module's own view has none\n"
+    "  --calculator        the amount columns \"Stueck\" and \"Einzelbetrag\" get the calculator button\n"
+    "                      (Alt+Down or F2 opens it, Enter accepts, Escape cancels)\n"
     "  --keys KEYS         type the key script KEYS into the grid after loading (syntax below)\n"
     "  --mouse STEPS       then do the mouse script STEPS on the grid (syntax below)\n"
     "  --screenshot FILE   save what the window shows, after the keys, as PNG\n"
@@ -51,6 +57,8 @@ const char kUsage[] =
 
 struct Options {
     bool edit = false;
+    bool calculator = false;
+    std::string units;
     std::string keys, mouse, screenshot, saveData, input;
     int width = 900, height = 420;
 };
@@ -77,6 +85,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             std::exit(0);
         } else if (a == "--edit") {
             o.edit = true;
+        } else if (a == "--calculator") {
+            o.calculator = true;
+        } else if (a == "--units") {
+            if (!value(o.units)) return false;
         } else if (a == "--keys") {
             if (!value(o.keys)) return false;
         } else if (a == "--mouse") {
@@ -97,6 +109,14 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         }
     }
     return !o.input.empty();
+}
+
+// The units of --units, given in UTF-8 like the rest of the command line, as the grid's 8-bit texts.
+std::vector<std::string> UnitList(const std::string& list) {
+    std::vector<std::string> units;
+    for (const QString& unit : QString::fromStdString(list).split(',', Qt::SkipEmptyParts))
+        units.push_back(gui::FromQString(unit.trimmed()));
+    return units;
 }
 
 bool ReadFile(const std::string& path, std::string& bytes) {
@@ -154,6 +174,8 @@ int main(int argc, char** argv) {
     window.resize(o.width, o.height + gridcontrol::kFindBarHeight);
     if (!orderview::ShowOrder(view, orderview::ReadOrderInput(bytes), o.edit))
         std::cerr << "orderview: the grid could not read all of the lines; showing the rows it read\n";
+    if (!o.units.empty()) orderview::OfferUnits(*view.DataGridOrder, UnitList(o.units));
+    if (o.calculator) orderview::OfferCalculator(*view.DataGridOrder);
     window.show();
     window.activateWindow();
     view.DataGridOrder->setFocus();

@@ -30,4 +30,14 @@ bool ShowOrder(TFSmartDataGridView& view, const OrderInput& input, bool edit) {
     return complete;
 }
 
+void OfferUnits(TDataGrid& grid, const std::vector<std::string>& units) {
+    const int col = grid.ColumnIndex("Einheit");
+    if (col >= 0) grid.Columns()[col].PickList = units;
+}
+
+void OfferCalculator(TDataGrid& grid) {
+    for (const char* name : {"Stueck", "Einzelbetrag"})
+        if (const int col = grid.ColumnIndex(name); col >= 0) grid.Columns()[col].ButtonExists = true;
+}
+
 }  // namespace orderview
