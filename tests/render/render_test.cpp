@@ -1,7 +1,9 @@
 // Render tests as data files: each input in data/ beside the picture it must give. An order-line payload
-// (.lines) is shown in the preview view as the order viewer shows it; a skin file (.skm) is applied to the
-// function window. A picture that differs is written beside the expected one as NAME.actual.png; the
-// expected pictures are made on purpose with regenerate.sh (VORLUX_UPDATE_RENDER=1), never by a test run.
+// (.lines) is shown in the preview view as the order viewer shows it; a mouse case (.mouse) does a mouse
+// script on such an order, a key case (.keys) types a key script into it opened for editing; a skin file
+// (.skm) is applied to the function window. A picture that differs is written beside the expected one as
+// NAME.actual.png; the expected pictures are made on purpose with regenerate.sh (VORLUX_UPDATE_RENDER=1),
+// never by a test run.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include "platform/gui/application.h"
 #include "plugin/function1.h"
 #include "tests/support/temp_dir.h"
+#include "tools/orderview/key_script.h"
 #include "tools/orderview/mouse_script.h"
 #include "tools/orderview/order_display.h"
 #include "tools/orderview/order_input.h"
@@ -36,7 +39,7 @@ std::vector<std::string> Cases() {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(kDataDir)) {
         const std::string ext = entry.path().extension().string();
-        if (ext == ".lines" || ext == ".skm" || ext == ".mouse")
+        if (ext == ".lines" || ext == ".skm" || ext == ".mouse" || ext == ".keys")
             names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
@@ -61,26 +64,35 @@ QImage Settled(QWidget& window, bool show = true) {
     return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The order of a .lines file in the view; a mouse script, when given, is done on its grid once it shows.
-QImage RenderOrder(const fs::path& input, const std::string& mouse = {}) {
+struct Script {
+    enum Kind { None, Mouse, Keys } kind = None;
+    std::string text;
+};
+
+// The order of a .lines file in the view; a mouse script is done on its grid once it shows; a key script
+// is typed into it opened for editing (the view's read-only mode lifted, as orderview --edit does).
+QImage RenderOrder(const fs::path& input, const Script& script = {}) {
     TFSmartDataGridView view;
     view.resize(640, 330);
     view.RTOP->setPlainText(QStringLiteral("Angebot A2026-0117, siehe www.example.com"));
     view.RBOTTOM->setPlainText(QStringLiteral("Zahlbar innert 30 Tagen netto."));
-    orderview::ShowOrder(view, orderview::ReadOrderInput(ReadAll(input)), false);
+    orderview::ShowOrder(view, orderview::ReadOrderInput(ReadAll(input)), script.kind == Script::Keys);
     view.DataGridOrder->setFocus();
-    if (mouse.empty()) return Settled(view);
+    if (script.kind == Script::None) return Settled(view);
     Settled(view);
-    orderview::SendMouse(orderview::ParseMouseScript(mouse), *view.DataGridOrder);
+    if (script.kind == Script::Mouse)
+        orderview::SendMouse(orderview::ParseMouseScript(script.text), *view.DataGridOrder);
+    else
+        orderview::SendKeys(orderview::ParseKeyScript(script.text), view.DataGridOrder);
     return Settled(view);
 }
 
-// A mouse case (.mouse): the name of a .lines file beside it, then the mouse script done on its grid.
-QImage RenderMouseCase(const fs::path& input) {
+// A mouse or key case: the name of a .lines file beside it, then the script done on its grid.
+QImage RenderScriptCase(const fs::path& input, Script::Kind kind) {
     const std::string text = ReadAll(input);
     const size_t blank = text.find(' ');
-    return RenderOrder(kDataDir / text.substr(0, blank),
-                       blank == std::string::npos ? "" : text.substr(blank + 1));
+    const std::string script = blank == std::string::npos ? "" : text.substr(blank + 1);
+    return RenderOrder(kDataDir / text.substr(0, blank), {kind, script});
 }
 
 QImage RenderSkinnedFunctionWindow(const fs::path& skin) {
@@ -113,7 +125,8 @@ TEST_P(Render, MatchesTheExpectedPicture) {
     const fs::path expectedPath = fs::path(input).replace_extension(".png");
     const fs::path actualPath = fs::path(input).replace_extension(".actual.png");
     const QImage actual = input.extension() == ".skm"     ? RenderSkinnedFunctionWindow(input)
-                          : input.extension() == ".mouse" ? RenderMouseCase(input)
+                          : input.extension() == ".mouse" ? RenderScriptCase(input, Script::Mouse)
+                          : input.extension() == ".keys"  ? RenderScriptCase(input, Script::Keys)
                                                           : RenderOrder(input);
     if (std::getenv("VORLUX_UPDATE_RENDER")) {
         ASSERT_TRUE(actual.save(QString::fromStdString(expectedPath.string())));
