@@ -2,6 +2,7 @@
 // empty order and for 20,000 order lines. Baseline: a plain dialog with the same controls (a tab widget, a
 // rich-text label, a rich-text editor and two buttons), built, shown and painted once in the same process.
 // Each window is closed as soon as its first paint is done; closing is not measured.
+#include <sys/resource.h>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,36 @@
 extern "C" int32_t CalcModuleRun(const char* name);
 
 namespace {
+
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The timed part of every iteration as one pair of callbacks: the clock runs, and the page faults taken
+// while it runs are counted (a fault costs far more than the bytes it brings on a virtual machine).
+struct TimedPart {
+    benchmark::State& state;
+    long faults = 0;
+    long faultsAtStart = 0;
+    std::function<void()> Start() {
+        return [this] {
+            faultsAtStart = MinorFaults();
+            state.ResumeTiming();
+        };
+    }
+    std::function<void()> Stop() {
+        return [this] {
+            state.PauseTiming();
+            faults += MinorFaults() - faultsAtStart;
+        };
+    }
+    ~TimedPart() {
+        state.counters["faults"] =
+            benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+    }
+};
 
 // Watches for the first paint of the modal window and, once that paint is over, calls `done` and closes
 // the window.
@@ -110,18 +142,19 @@ void ShowPlainDialog(const std::function<void()>& start, const std::function<voi
 void BM_ModuleFirstPaint(benchmark::State& state) {
     testing_support::ShmArea area(1000000);
     const std::string text = AreaText(static_cast<int>(state.range(0)));
+    TimedPart timed{state};
     for (auto _ : state) {
         state.PauseTiming();
-        RunModuleOnce(
-            area, text, [&] { state.ResumeTiming(); }, [&] { state.PauseTiming(); });
+        RunModuleOnce(area, text, timed.Start(), timed.Stop());
         state.ResumeTiming();
     }
 }
 
 void BM_PlainDialogFirstPaint(benchmark::State& state) {
+    TimedPart timed{state};
     for (auto _ : state) {
         state.PauseTiming();
-        ShowPlainDialog([&] { state.ResumeTiming(); }, [&] { state.PauseTiming(); });
+        ShowPlainDialog(timed.Start(), timed.Stop());
         state.ResumeTiming();
     }
 }

@@ -19,6 +19,7 @@
 #include "platform/gui/window_message.h"
 #include "plugin/param_table_text.h"
 #include "plugin/payload_compression.h"
+#include "plugin/text_kernels.h"
 #include "ui/buttons/flat_hint.h"
 #include "ui/cursors/animated_cursors.h"
 #include "ui/messagebox/html_message_box.h"
@@ -36,12 +37,12 @@ uint8_t LowByte(int32_t value) {
 // The lines of a payload as the grid reads them: runs of bytes other than 0, LF and CR. Counting stops
 // once `limit` is passed.
 size_t CountLines(std::string_view bytes, size_t limit) {
+    const char* text = bytes.data();
+    const size_t size = bytes.size();
     size_t lines = 0;
-    bool inLine = false;
-    for (char c : bytes) {
-        const bool end = c == '\0' || c == '\n' || c == '\r';
-        if (!end && !inLine && ++lines > limit) break;
-        inLine = !end;
+    for (size_t i = kernels::SkipLineEnds(text, size); i < size && ++lines <= limit;) {
+        i += kernels::FindLineEnd(text + i, size - i);
+        i += kernels::SkipLineEnds(text + i, size - i);
     }
     return lines;
 }

@@ -236,7 +236,11 @@ void SaveParamTable(const ParamTable& table, core::Stream& stream) {
 void LoadParamTable(core::Stream& stream, ParamTable& table) {
     stream.SetPosition(0);
     if (const std::string_view inPlace = stream.InPlace(); !inPlace.empty()) {
-        ParamTableFromText(inPlace, table);
+        // Zero bytes are line ends, and a run of line ends that reaches the end adds no line: the zeros
+        // the stream knows to run to its end are left out unread.
+        const int64_t text = std::max<int64_t>(stream.ZeroTailStart(), 0);
+        stream.WillRead(text);
+        ParamTableFromText(inPlace.substr(0, static_cast<size_t>(text)), table);
         return;
     }
     ParamTableFromText(stream.ReadRest(), table);

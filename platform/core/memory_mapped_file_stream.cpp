@@ -106,6 +106,48 @@ std::string_view TMemoryMappedFileStream::InPlace() {
                             static_cast<size_t>(size_ - position_));
 }
 
+namespace {
+
+// Whether n bytes are all zero: the first is, and each equals the next.
+bool AllZero(const char* p, size_t n) {
+    return n == 0 || (p[0] == '\0' && std::memcmp(p, p + 1, n - 1) == 0);
+}
+
+}  // namespace
+
+int64_t TMemoryMappedFileStream::ZeroTailStart() {
+    if (fd_ < 0 || view_ == nullptr) return Size();
+    constexpr int64_t kBlock = 16384;
+    char block[kBlock];
+    for (int64_t end = size_; end > 0;) {
+        const int64_t start = (end - 1) / kBlock * kBlock;
+        const auto count = static_cast<size_t>(end - start);
+        if (pread(fd_, block, count, start) != static_cast<ssize_t>(count)) return size_;
+        if (!AllZero(block, count)) {
+            size_t last = count;
+            while (block[last - 1] == '\0') --last;
+            return start + static_cast<int64_t>(last);
+        }
+        end = start;
+    }
+    return 0;
+}
+
+void TMemoryMappedFileStream::WillRead(int64_t count) {
+#ifdef MADV_POPULATE_READ
+    const int64_t end = std::min(size_, position_ + count);
+    if (view_ == nullptr || position_ < 0 || end <= position_) return;
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<uintptr_t>(view_) + static_cast<uintptr_t>(position_);
+    const uintptr_t start = first / page * page;
+    const uintptr_t stop = reinterpret_cast<uintptr_t>(view_) + static_cast<uintptr_t>(end);
+    // Only a hint: where the system cannot, the pages come in as they are touched.
+    (void)madvise(reinterpret_cast<void*>(start), stop - start, MADV_POPULATE_READ);
+#else
+    (void)count;
+#endif
+}
+
 int64_t TMemoryMappedFileStream::Seek(int64_t offset, int origin) {
     switch (origin) {
         case soBeginning:

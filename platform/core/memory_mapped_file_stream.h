@@ -26,6 +26,12 @@ class TMemoryMappedFileStream : public Stream {
     void SetSize(int64_t newSize) override;
     // The view itself from the position on: the object is read where it is, without a copy.
     std::string_view InPlace() override;
+    // Found by reading the object through its descriptor from the end backwards, not through the view:
+    // every page of a fresh view costs a fault when first touched, far more than reading its bytes, and
+    // the zeros behind the host's text are most of the area.
+    int64_t ZeroTailStart() override;
+    // Maps the view's pages for those bytes in one request instead of one fault per page.
+    void WillRead(int64_t count) override;
     virtual bool Flush();
 
     // Flush, unmap, close: in this order. Raises EStreamError on the first failing step. Idempotent.

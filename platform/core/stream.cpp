@@ -122,8 +122,9 @@ void ClearToEnd(Stream& stream) {
     const int64_t end = stream.Size();
     const int64_t start = stream.Position();
     if (start >= end) return;
-    for (int64_t pos = start; pos < end;) {
-        const int64_t count = std::min(end, (pos / kClearBlock + 1) * kClearBlock) - pos;
+    const int64_t zeros = std::clamp(stream.ZeroTailStart(), start, end);
+    for (int64_t pos = start; pos < zeros;) {
+        const int64_t count = std::min(zeros, (pos / kClearBlock + 1) * kClearBlock) - pos;
         stream.SetPosition(pos);
         if (!ReadsAsZeros(stream.InPlace(), count)) stream.WriteBuffer(kZeros, count);
         pos += count;

@@ -19,10 +19,17 @@ class Stream {
     // A hint that about count bytes will be written from the position on; a stream that can make room
     // for them in advance does, the others ignore it. Neither size nor position change.
     virtual void Reserve(int64_t count) { (void)count; }
+    // A hint that about count bytes from the position on will be read in place; a stream that can bring
+    // them into memory more cheaply at once than one by one does, the others ignore it. Neither size nor
+    // position change.
+    virtual void WillRead(int64_t count) { (void)count; }
     // The bytes from the position to the end, where the stream holds them in memory; empty for a stream
     // that does not. Neither size nor position change. The view is valid until the stream is next
     // written, resized or destroyed.
     virtual std::string_view InPlace() { return {}; }
+    // The offset from which every byte to the end reads as zero. A stream that can tell without bringing
+    // those bytes into memory says so; the others give Size(), which is always true.
+    virtual int64_t ZeroTailStart() { return Size(); }
 
     int64_t Position() { return Seek(0, soCurrent); }
     void SetPosition(int64_t pos) { Seek(pos, soBeginning); }
@@ -71,7 +78,7 @@ void CopyStreamWhole(Stream& source, Stream& destination);
 
 // Writes zeros from the position to the end and leaves the position at the end. Where the stream shows its
 // bytes in place, blocks that already read as zeros are not written again, so that the clean pages of a
-// shared view are not dirtied for nothing.
+// shared view are not dirtied for nothing; the tail the stream knows to be zeros is not even looked at.
 void ClearToEnd(Stream& stream);
 
 }  // namespace core

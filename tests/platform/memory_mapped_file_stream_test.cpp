@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/errors.h"
 #include "tests/support/shm_area.h"
 
@@ -60,6 +62,23 @@ TEST(MemoryMappedFileStream, ClearToEndLeavesOnlyZerosBehindThePosition) {
     const std::string after = area.Bytes();
     EXPECT_EQ(after.substr(0, 5), std::string(5, '\0'));
     EXPECT_EQ(after.find_first_not_of('\0'), std::string::npos);
+}
+
+// Where the zeros that run to the area's end begin: just behind its last byte that is not zero, also where
+// that byte stands at the edge of a block the area is read in, and 0 for an area of zeros only.
+TEST(MemoryMappedFileStream, ZeroTailStartsBehindTheLastByteThatIsNotZero) {
+    for (int64_t last :
+         {int64_t{-1}, int64_t{0}, int64_t{4}, int64_t{16383}, int64_t{16384}, int64_t{500000}, kSize - 1}) {
+        std::string content(kSize, '\0');
+        if (last >= 0) content[static_cast<size_t>(last)] = '\n';
+        if (last > 2) content[1] = 'x';  // something earlier, and zeros between
+        ShmArea area(kSize, content);
+        TMemoryMappedFileStream s(area.Name(), kSize, 2);
+        EXPECT_EQ(s.ZeroTailStart(), last + 1) << last;
+        s.SetPosition(7);
+        s.WriteString("y");  // the view's own writes count
+        EXPECT_EQ(s.ZeroTailStart(), std::max<int64_t>(last + 1, 8)) << last;
+    }
 }
 
 TEST(MemoryMappedFileStream, NameWithLeadingSlashIsTheSameObject) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/memory_mapped_file_stream.h"
+#include "tests/support/shm_area.h"
+
 using namespace plugin;
 
 namespace {
@@ -101,6 +104,29 @@ TEST(ParamTableText, ZeroBytesAndLineEndRunsEndLines) {
     EXPECT_EQ(Load(area).Rows(), fromText.Rows());
     EXPECT_EQ(Load("").RecordCount(), 0u);
     EXPECT_EQ(Load(std::string(1000, '\0')).RecordCount(), 0u);
+}
+
+// The table read from an exchange area leaves out the zeros that run to the area's end unread: it is the
+// table of the whole area, zeros and all, whatever stands before them.
+TEST(ParamTableText, AreaLoadsAsItsWholeText) {
+    constexpr int64_t kSize = 100000;
+    const std::string rows = "\"A\",,\"1\",\r\n\"B\",\"payload\",\"2\"";
+    const std::string cases[] = {
+        "",
+        kHeader + rows,
+        kHeader + rows + "\r\n",
+        "\r\n" + kHeader + rows,                // no header: every line a row
+        std::string(3, '\0') + kHeader + rows,  // zeros first: no header either
+        kHeader + "\"A\",,\"1\"" + std::string(40000, '\0') + "\"B\",,\"2\"",                // zeros within
+        kHeader + rows + std::string(kSize - kHeader.size() - rows.size() - 1, '\r') + "x",  // to the end
+    };
+    for (const std::string& content : cases) {
+        testing_support::ShmArea area(kSize, content);
+        core::TMemoryMappedFileStream stream(area.Name(), kSize, 2);
+        ParamTable fromArea;
+        LoadParamTable(stream, fromArea);
+        EXPECT_EQ(fromArea.Rows(), Load(area.Bytes()).Rows()) << content.substr(0, 40);
+    }
 }
 
 TEST(ParamTableText, SkipsDefinitionBlocksBeforeTheHeader) {
