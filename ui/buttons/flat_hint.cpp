@@ -32,7 +32,8 @@ int TextFlags() {
 // Watches a window's controls for their hint requests and shows them in the window's flat hint.
 class FlatHintFilter : public QObject {
   public:
-    FlatHintFilter(QWidget* window, FlatHintWindow* hint) : QObject(window), window_(window), hint_(hint) {
+    FlatHintFilter(QWidget* window, FlatHintWindow* hint)
+        : QObject(window), window_(window), hint_(hint), hintWindow_(hint) {
         hideTimer_.setSingleShot(true);
         connect(&hideTimer_, &QTimer::timeout, hint_, &QWidget::hide);
     }
@@ -63,13 +64,17 @@ class FlatHintFilter : public QObject {
             hint_->hide();
             return true;  // no platform tip either: the window's hints are flat hints only
         }
-        hint_->ShowFor(help->globalPos(), text);
+        hintWindow_->ShowFor(help->globalPos(), text);
         hideTimer_.start(kShowTime);
         return true;
     }
 
     QWidget* window_;
-    QPointer<FlatHintWindow> hint_;
+    // Held as a plain widget: the hint's own destruction sends events through this filter after its
+    // derived part is gone, so the guard must never be read as the derived type. The typed pointer is
+    // used only for a tip request, which a hint being destroyed never brings.
+    QPointer<QWidget> hint_;
+    FlatHintWindow* hintWindow_;
     QTimer hideTimer_;
 };
 
