@@ -144,6 +144,8 @@ class TDataGrid : public T_StringGrid {
   protected:
     bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void FocusEntered() override;
+    void FocusLeft() override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void CountChanged(int oldCols, int oldRows) override;
     void ColumnMoved(int from, int to) override;

@@ -16,6 +16,21 @@ void TDataGrid::focusInEvent(QFocusEvent* event) {
     T_StringGrid::focusInEvent(event);
 }
 
+// The focus coming from another control opens the editor of a grid that always shows one, before
+// OnEnter hears of it.
+void TDataGrid::FocusEntered() {
+    if (Options().Contains(goEditing) && Options().Contains(goAlwaysShowEditor) && !EditorShowing())
+        ShowEditor();
+    T_StringGrid::FocusEntered();
+}
+
+// Leaving the grid writes the editor's text back and closes it, also in a grid that always shows one:
+// the cell holds what the user typed once the focus is elsewhere.
+void TDataGrid::FocusLeft() {
+    T_StringGrid::FocusLeft();
+    HideEditor();
+}
+
 // The context menu comes with the right button's release: a cell whose column has a popup menu shows it
 // at the mouse, with this grid as the menu's popup component.
 void TDataGrid::contextMenuEvent(QContextMenuEvent* event) {

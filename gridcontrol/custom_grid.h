@@ -235,6 +235,9 @@ class T_CustomGrid : public QAbstractScrollArea, public gui::KeyReceiver {
     std::function<void(T_CustomGrid* sender, int& key, unsigned shift)> OnKeyDown;
     std::function<void(T_CustomGrid* sender, QChar& ch)> OnKeyPress;
     std::function<void(T_CustomGrid* sender, int& key, unsigned shift)> OnKeyUp;
+    // The focus entered the grid or its editor from another control, or left both for another one.
+    std::function<void(T_CustomGrid* sender)> OnEnter;
+    std::function<void(T_CustomGrid* sender)> OnExit;
 
   protected:
     // Construction in two steps: every class of the family builds itself through this constructor of its
@@ -255,6 +258,11 @@ class T_CustomGrid : public QAbstractScrollArea, public gui::KeyReceiver {
     virtual void AfterCellWrite(int col, int row, const std::string& fieldName);
     virtual gridcontrol::SizingHit HitTestSizing(int x, int y);
     virtual bool CanShowEditor();
+    // Entering the control (the focus came from another control into the grid or its editor): fires
+    // OnEnter. Leaving it (the focus went from either to another control): fires OnExit, then closes the
+    // editor unless the grid always shows one.
+    virtual void FocusEntered();
+    virtual void FocusLeft();
     virtual void DrawCell(QPainter& canvas, int col, int row, const QRect& rect, TGridDrawState state) = 0;
     virtual bool SelectCell(bool second, int col, int row);
 
@@ -385,6 +393,7 @@ class T_CustomGrid : public QAbstractScrollArea, public gui::KeyReceiver {
     QPoint dragHotSpot_;  // the pointer's place inside the drag image
     QPoint dragPoint_;    // the pointer, in client coordinates
     QMetaObject::Connection focusWatch_;
+    bool focusInside_ = false;  // the focus is in the grid or its editor (kept while the window is inactive)
 
     bool readOnlyMode_ = false;
     bool allowLayoutChanges_ = false;  // nothing in the system sets it

@@ -393,9 +393,24 @@ void T_CustomGrid::focusOutEvent(QFocusEvent* event) {
     });
 }
 
-// The focus leaving the grid and its editor for another control closes the editor, unless the grid keeps
-// one open at all times.
-void T_CustomGrid::FocusMoved(QWidget* from, QWidget* to) {
-    auto inside = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
-    if (inside(from) && to && !inside(to) && !Options().Contains(goAlwaysShowEditor)) HideEditor();
+// The focus going between the grid and its editor is neither entering nor leaving; nor is the window
+// losing the activation (no control has the focus then) and getting it back.
+void T_CustomGrid::FocusMoved(QWidget*, QWidget* to) {
+    if (!to) return;
+    const bool inside = to == this || isAncestorOf(to);
+    if (inside == focusInside_) return;
+    focusInside_ = inside;
+    if (inside)
+        FocusEntered();
+    else
+        FocusLeft();
+}
+
+void T_CustomGrid::FocusEntered() {
+    if (OnEnter) OnEnter(this);
+}
+
+void T_CustomGrid::FocusLeft() {
+    if (OnExit) OnExit(this);
+    if (!Options().Contains(goAlwaysShowEditor)) HideEditor();
 }
