@@ -264,7 +264,7 @@ void TDataGrid::WriteLines(core::Stream& stream) {
         const T_StringSparseList* cells = RowCells(r);  // looked up once for the whole row
         const std::string_view second = SecondLineOf(cells);
         const std::string_view texts = cells ? cells->Texts() : std::string_view();
-        if (ownCells && !grid::NeedsEscape(texts)) {
+        if (ownCells && WrittenAsKept(cells)) {
             // Nothing in the row to escape or double: each text goes out between quotes as it is.
             char* p = out.Room(texts.size() + 3 * static_cast<size_t>(n) + 32 + 5);
             int next = 0;  // the first column not yet written
@@ -276,10 +276,9 @@ void TDataGrid::WriteLines(core::Stream& stream) {
                     *p++ = '"';
                     const size_t room = static_cast<size_t>(texts.data() + texts.size() - text.data());
                     if (text.size() <= 32 && room >= 32)
-                        std::memcpy(p, text.data(), 32);
+                        std::memcpy(p, text.data(), 32), p += text.size();
                     else
-                        std::memcpy(p, text.data(), text.size());
-                    p += text.size();
+                        p = grid::CopyExact(p, text.data(), text.size());
                     *p++ = '"', *p++ = ',';
                     next = col + 1;
                 });
@@ -301,6 +300,15 @@ void TDataGrid::WriteLines(core::Stream& stream) {
         out.Raw("\r\n");
     }
     out.Flush();
+}
+
+bool TDataGrid::WrittenAsKept(const T_StringSparseList* cells) {
+    // The row's mark says that its texts were found to need nothing escaped (by the loader, which took
+    // the line as it stood, or by an earlier save) and have not changed since.
+    if (!cells || cells->Marked()) return true;
+    if (grid::NeedsEscape(cells->Texts())) return false;
+    cells->SetMark();
+    return true;
 }
 
 void TDataGrid::EmptyRow(int row) {
@@ -448,7 +456,10 @@ bool TDataGrid::ReadLines(core::Stream& stream) {
                 read = fields.ReadDelimited(line, cellFields, delimitedEnds, pos);
                 if (read != grid::FieldSplitter::kNotDelimited) {
                     grid::PackDelimited(line.data(), delimitedEnds, read, bytes, fieldEnds.data());
+                    const bool fresh = !RowCells(row);  // then the row holds these texts only
                     SetRowPacked(row, nullptr, fieldEnds.data(), read, bytes, &pool);
+                    // Texts written this way hold nothing the writer escapes: the row is marked so.
+                    if (const T_StringSparseList* cells = RowCells(row); fresh && cells) cells->SetMark();
                 }
             }
             // Where the second line's bytes lie in the row's bytes, when the line has one.

@@ -220,6 +220,8 @@ class TDataGrid : public T_StringGrid {
     std::optional<PendingLookup> pendingLookup_;  // one hand-over at a time
     bool ReadLines(core::Stream& stream);
     void WriteLines(core::Stream& stream);
+    // Whether a row's texts go out as they are kept: none of them needs anything escaped or doubled.
+    static bool WrittenAsKept(const T_StringSparseList* cells);
     gui::Canvas& PaintCanvas(QPainter& painter);
     void PaintFocusRect(QPainter& painter);
     void PaintOutside(QPainter& painter, const TGridMetrics& m);

@@ -2,6 +2,7 @@
 // The pieces of the host's order-line text format: reading lines and quoted fields, and the escapes of
 // cell texts. The grid assembles them into its LoadFromStream and SaveToStream.
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -169,6 +170,28 @@ void PackDelimited(const char* line, const uint32_t* fieldEnds, size_t n, char* 
 // writable bytes the destination. Returns the end of the bytes copied.
 inline char* CopyInSteps(char* to, const char* from, size_t n) {
     for (size_t i = 0; i < n; i += 16) std::memcpy(to + i, from + i, 16);
+    return to + n;
+}
+
+// Copies n bytes without reading or writing past either end, in a few fixed-size moves that may
+// overlap instead of a call: for the short texts of a row that end too near its last byte to be copied
+// in whole steps. Returns the end of the bytes copied.
+inline char* CopyExact(char* to, const char* from, size_t n) {
+    if (n >= 16) {
+        for (size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, from, 8), std::memcpy(&b, from + n - 8, 8);
+        std::memcpy(to, &a, 8), std::memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, from, 4), std::memcpy(&b, from + n - 4, 4);
+        std::memcpy(to, &a, 4), std::memcpy(to + n - 4, &b, 4);
+    } else if (n) {
+        const char a = from[0], b = from[n / 2], c = from[n - 1];
+        to[0] = a, to[n / 2] = b, to[n - 1] = c;
+    }
     return to + n;
 }
 

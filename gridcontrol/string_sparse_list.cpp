@@ -101,6 +101,7 @@ T_StringSparseList::Block T_StringSparseList::Allocate(size_t words, BlockPool* 
 }
 
 void T_StringSparseList::Recount() {
+    marked_ = 0;  // every change of the list ends here
     byteCount_ = items_ ? Ends()[items_ - 1] : 0;
     uint32_t count = 0;
     if (items_) count = sparse_ ? Cols()[items_ - 1] + 1 : items_;

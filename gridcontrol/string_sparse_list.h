@@ -68,6 +68,10 @@ class T_StringSparseList {
             begin = end;
         }
     }
+    // A mark that code reading the texts may set, to remember what it found in them: every change of
+    // the list clears it, so a set mark speaks of the texts as they are.
+    bool Marked() const { return marked_; }
+    void SetMark() const { marked_ = 1; }
     gridcontrol::CellObject* GetObject(int index) const { return objectCount_ ? FindObject(index) : nullptr; }
     // An empty text at a position without object removes the position's item.
     void Put(int index, std::string_view text);
@@ -129,7 +133,8 @@ class T_StringSparseList {
     uint32_t count_ = 0;
     uint32_t items_ : 31 = 0;  // offsets in the block: one per position, or one per text when sparse
     uint32_t sparse_ : 1 = 0;
-    uint32_t objectCount_ = 0;
+    uint32_t objectCount_ : 31 = 0;
+    mutable uint32_t marked_ : 1 = 0;
     uint32_t byteCount_ = 0;  // kept here, so that the sizes of many rows are read without their blocks
     Block block_;
     // objectCount_ slots, sorted by index: single_ for one object (a row's second line), an exactly sized

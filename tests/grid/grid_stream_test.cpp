@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "numbers/number_settings.h"
 #include "grid/smart_data_grid_view.h"
+#include "numbers/number_settings.h"
 #include "platform/core/errors.h"
 #include "platform/gui/application.h"
 
@@ -402,4 +402,40 @@ TEST(GridStreamSave, WriteErrorIsShownAndReported) {
     ASSERT_EQ(g.messages.size(), 1u);
     EXPECT_EQ(g.messages[0], "TDataGrid.SaveToStream Stream-Schreibfehler");
     EXPECT_FALSE(g.Updating());
+}
+
+TEST(GridStreamFields, ExactCopiesTouchNoByteOutsideTheText) {
+    std::string from;
+    for (int i = 0; i < 48; ++i) from += static_cast<char>('A' + i % 26);
+    for (size_t n = 0; n <= 40; ++n) {
+        std::string to(64, '-');
+        char* end = grid::CopyExact(to.data() + 8, from.data() + 4, n);
+        EXPECT_EQ(end, to.data() + 8 + n) << n;
+        EXPECT_EQ(to, std::string(8, '-') + from.substr(4, n) + std::string(56 - n, '-')) << n;
+    }
+}
+
+TEST_F(GridStream, EveryTextLengthAtTheRowsEndComesBack) {
+    // The writer copies short texts in whole steps unless they lie near the row's last byte: the last
+    // text of a row, and the one before it, must come out exactly at any length.
+    std::string payload = ViewHeader();
+    for (size_t length = 0; length <= 40; ++length) {
+        std::vector<std::string> fields(16);
+        for (size_t i = 0; i < length; ++i) fields[15] += static_cast<char>('a' + i % 26);
+        fields[14] = fields[15].substr(0, length / 2);
+        payload += DataLine(fields);
+    }
+    ASSERT_TRUE(Load(payload));
+    EXPECT_EQ(Save(), payload);
+}
+
+TEST_F(GridStream, ChangedRowsAreCheckedForEscapesAgain) {
+    // A row loaded as written, or saved once with nothing to escape, is not looked at again for escapes
+    // until its texts change: a change after the load and after the save must still be escaped.
+    ASSERT_TRUE(Load(ViewHeader() + DataLine({"", "1", "", "", "plain"}) + DataLine({"", "2"})));
+    Grid().SetCellText(4, 1, "a \"quoted\" 5 %");
+    EXPECT_EQ(Save(), ViewHeader() + DataLine({"", "1", "", "", "a \"quoted\" 5 %"}) + DataLine({"", "2"}));
+    Grid().SetCellText(5, 2, "line\r\nbreak");
+    EXPECT_EQ(Save(), ViewHeader() + DataLine({"", "1", "", "", "a \"quoted\" 5 %"}) +
+                          DataLine({"", "2", "", "", "", "line\r\nbreak"}));
 }

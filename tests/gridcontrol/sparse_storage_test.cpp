@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -256,4 +257,35 @@ TEST(T_StringSparseList, ObjectsComeAndGoInAnyNumber) {
     EXPECT_TRUE(row.Objects().empty());
     row.PutObject(2, &a);
     row.PutObject(7, &b);  // the list goes with its objects still set
+}
+
+TEST(T_StringSparseList, EveryChangeClearsTheMark) {
+    gridcontrol::StringList object;
+    const std::pair<const char*, std::function<void(T_StringSparseList&)>> changes[] = {
+        {"Put", [](T_StringSparseList& r) { r.Put(1, "new"); }},
+        {"Put far", [](T_StringSparseList& r) { r.Put(500, "far"); }},
+        {"Put empty", [](T_StringSparseList& r) { r.Put(0, ""); }},
+        {"PutMany",
+         [](T_StringSparseList& r) {
+             r.PutMany({{2, "x"}});
+         }},
+        {"Insert", [](T_StringSparseList& r) { r.Insert(0, "x"); }},
+        {"Delete", [](T_StringSparseList& r) { r.Delete(0); }},
+        {"Exchange", [](T_StringSparseList& r) { r.Exchange(0, 1); }},
+        {"Move", [](T_StringSparseList& r) { r.Move(0, 3); }},
+        {"Clear", [](T_StringSparseList& r) { r.Clear(); }},
+        {"PutObject", [&](T_StringSparseList& r) { r.PutObject(4, &object); }},
+    };
+    for (const auto& [name, change] : changes) {
+        T_StringSparseList row;
+        row.Put(0, "a");
+        row.Put(1, "b");
+        EXPECT_FALSE(row.Marked()) << name;
+        row.SetMark();
+        row.Put(1, "b");  // the same text: nothing changes
+        EXPECT_TRUE(row.Marked()) << name;
+        change(row);
+        EXPECT_FALSE(row.Marked()) << name;
+        row.PutObject(4, nullptr);
+    }
 }
