@@ -85,7 +85,8 @@ int TI_CustomComboBox::MinimumWidth() const {
 
 // Errors while closing are swallowed: the list goes in any case.
 void TI_CustomComboBox::CloseDropDownRequest(bool accept) {
-    if (!list_) return;
+    TI_PopupListBox* const list = list_;
+    if (!list) return;
     bool accepted = false;
     try {
         const int row = list_->currentRow();
@@ -99,9 +100,13 @@ void TI_CustomComboBox::CloseDropDownRequest(bool accept) {
         }
     } catch (...) {
     }
-    list_->HidePopup();
-    list_->deleteLater();
-    list_ = nullptr;
+    // Taking the choice can close the list from within (the text's change hides an open hint, the window
+    // takes the activation back): then the list has gone already and only the acceptance is left to tell.
+    if (list_ == list) {
+        list->HidePopup();
+        list->deleteLater();
+        list_ = nullptr;
+    }
     if (accepted) ChoiceAccepted();
 }
 
