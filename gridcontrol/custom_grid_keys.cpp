@@ -6,17 +6,10 @@
 
 #include "gridcontrol/custom_grid.h"
 #include "gridcontrol/grid_keys.h"
+#include "platform/gui/guard.h"
 #include "platform/gui/window_message.h"
 
 namespace {
-
-template <typename F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 constexpr int kF2 = gui::VK_F1 + 1;
 
@@ -35,14 +28,14 @@ bool T_CustomGrid::event(QEvent* e) {
         return true;
     }
     if (gui::WindowMessage::NumberOf(e) == gridcontrol::kEditorPickCommand) {
-        Guarded([&] { EditorChanged(); });
+        gui::Guarded([&] { EditorChanged(); });
         return true;
     }
     return QAbstractScrollArea::event(e);
 }
 
 void T_CustomGrid::keyPressEvent(QKeyEvent* e) {
-    Guarded([&] {
+    gui::Guarded([&] {
         const gui::KeyInfo k = gui::TranslateKey(*e);
         if (e->key() != 0 && !gridcontrol::GridClaimsKey(Options(), k.key, moving_.Active())) {
             e->ignore();  // the window around the grid has it (a dialog's default or cancel button)
@@ -56,7 +49,7 @@ void T_CustomGrid::keyPressEvent(QKeyEvent* e) {
 }
 
 void T_CustomGrid::keyReleaseEvent(QKeyEvent* e) {
-    Guarded([&] { gui::DeliverKeyRelease(*e, *this, [](QKeyEvent& rest) { rest.accept(); }); });
+    gui::Guarded([&] { gui::DeliverKeyRelease(*e, *this, [](QKeyEvent& rest) { rest.accept(); }); });
 }
 
 void T_CustomGrid::KeyDown(int& key, unsigned shift) {

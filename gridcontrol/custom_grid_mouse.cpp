@@ -10,17 +10,9 @@
 
 #include "gridcontrol/custom_grid.h"
 #include "gridcontrol/grid_painting.h"
+#include "platform/gui/guard.h"
 
 namespace {
-
-// Qt event handlers must not let an exception escape into the event loop.
-template <typename F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 constexpr int kWheelNotch = 120;
 constexpr int kRowDragImageWidth = 250;
@@ -46,15 +38,16 @@ class WheelToGrid : public QObject {
 void T_CustomGrid::SetUpMouse() {
     viewport()->setMouseTracking(true);  // the split cursors follow the pointer over the sizing lines
     verticalScrollBar()->installEventFilter(
-        new WheelToGrid([this](int delta) { Guarded([&] { TurnWheel(delta); }); }, this));
-    focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
-                          [this](QWidget* from, QWidget* to) { Guarded([&] { FocusMoved(from, to); }); });
+        new WheelToGrid([this](int delta) { gui::Guarded([&] { TurnWheel(delta); }); }, this));
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
+        gui::Guarded([&] { FocusMoved(from, to); });
+    });
 }
 
 // ---- press ---------------------------------------------------------------------------------------
 
 void T_CustomGrid::mousePressEvent(QMouseEvent* event) {
-    Guarded([&] {
+    gui::Guarded([&] {
         pressOnSecond_ = false;
         if (event->button() == Qt::LeftButton) PressLeft(event->position().toPoint(), false);
     });
@@ -63,7 +56,7 @@ void T_CustomGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 void T_CustomGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-    Guarded([&] {
+    gui::Guarded([&] {
         if (event->button() == Qt::LeftButton) PressLeft(event->position().toPoint(), true);
     });
     event->accept();
@@ -128,7 +121,7 @@ void T_CustomGrid::PressInBody(const gridcontrol::CellCoord& cell, bool second) 
 // ---- move and release ----------------------------------------------------------------------------
 
 void T_CustomGrid::mouseMoveEvent(QMouseEvent* event) {
-    Guarded([&] {
+    gui::Guarded([&] {
         const QPoint p = event->position().toPoint();
         if (moving_.Active())
             TrackMove(p);
@@ -142,7 +135,7 @@ void T_CustomGrid::mouseMoveEvent(QMouseEvent* event) {
 
 void T_CustomGrid::mouseReleaseEvent(QMouseEvent* event) {
     const bool second = pressOnSecond_;
-    Guarded([&] {
+    gui::Guarded([&] {
         if (event->button() == Qt::LeftButton) ReleaseLeft(event->position().toPoint());
     });
     event->accept();
@@ -341,7 +334,7 @@ void T_CustomGrid::CancelMode() {
 // ---- wheel ---------------------------------------------------------------------------------------
 
 void T_CustomGrid::wheelEvent(QWheelEvent* event) {
-    Guarded([&] { TurnWheel(event->angleDelta().y()); });
+    gui::Guarded([&] { TurnWheel(event->angleDelta().y()); });
     event->accept();
 }
 
@@ -369,7 +362,7 @@ void T_CustomGrid::RepaintSelection() {
 // Focus that comes back from the open editor (which hands it over when it closes) opens nothing.
 void T_CustomGrid::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
-    Guarded([&] {
+    gui::Guarded([&] {
         if (editorClosing_) return;
         // An editor that opened while the grid had no focus (the cursor moved by a find bar, say) takes
         // the keyboard now: typing must reach it, not a grid that leaves characters to an open editor.
@@ -384,7 +377,7 @@ void T_CustomGrid::focusInEvent(QFocusEvent* event) {
 
 void T_CustomGrid::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
-    Guarded([&] {
+    gui::Guarded([&] {
         CancelMove();
         RepaintSelection();
         QWidget* to = QApplication::focusWidget();

@@ -5,22 +5,10 @@
 #include <algorithm>
 
 #include "platform/gui/canvas.h"
+#include "platform/gui/guard.h"
 #include "platform/gui/library_class.h"
 
 namespace ui {
-
-namespace {
-
-// No exception leaves an event handler.
-template <typename F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
-}  // namespace
 
 int SplitterNeighbourSize(int neighbourSize, int delta, int minSize, int farSideSpare) {
     const int grown = std::min(delta, std::max(0, farSideSpare));
@@ -58,7 +46,7 @@ void TSplitterX::DragBy(int delta) {
 }
 
 void TSplitterX::paintEvent(QPaintEvent*) {
-    Guarded([&] {
+    gui::Guarded([&] {
         QPainter painter(this);
         gui::Canvas canvas(painter);
         const gui::Rect r = gui::Rect::FromQRect(rect());
@@ -78,7 +66,7 @@ void TSplitterX::mousePressEvent(QMouseEvent* event) {
 
 void TSplitterX::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_) return;
-    Guarded([&] {
+    gui::Guarded([&] {
         const int y = event->globalPosition().toPoint().y();
         const int before = resized_ ? resized_->height() : 0;
         DragBy(y - lastY_);
