@@ -1,5 +1,6 @@
 // Decodes arbitrary bytes as a payload: never fails, and what does not decode comes back unchanged; what
-// decodes, encoded again, decodes to the same bytes. The bytes are decoded where they lie, and the encoder
+// decodes, encoded again, decodes to the same bytes, using all of the encoded stream but its four-byte
+// checksum (the decoder stops behind the deflate data and leaves the trailer unread). The bytes are decoded where they lie, and the encoder
 // (whose set-up costs more than a small decode) checks one input in eight, so that the fuzzer spends its
 // time in the decoder.
 #include <cstddef>
@@ -24,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0 || (data[0] & 7) != 0) return 0;
     std::string packed, again;
     if (!plugin::CompressBytes(decoded, packed)) std::abort();
-    if (plugin::DecompressBytes(packed, again) != packed.size() || again != decoded) std::abort();
+    constexpr size_t kTrailer = 4;
+    if (packed.size() < 2 + kTrailer) std::abort();
+    if (plugin::DecompressBytes(packed, again) != packed.size() - kTrailer || again != decoded) std::abort();
     return 0;
 }
