@@ -327,6 +327,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     if (ReadWholeFile(fileName_, bytes) == ReadResult::kFailed) FailWrite();
     ProfileText text(bytes);
     if (!text.SetValue(section, key, value)) FailWrite();
+    // A value that stands as given already leaves the file as it is, unless it could not be written.
+    if (text.Text() == bytes && !bytes.empty() && ::access(fileName_.c_str(), W_OK) == 0) return;
     if (!ReplaceFile(fileName_, text.Text())) FailWrite();
 }
 

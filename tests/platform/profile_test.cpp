@@ -186,6 +186,21 @@ TEST(IniFile, KeepsTheFilesPermissions) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// Writing what the file holds already rewrites nothing: the file stays the same file with the same bytes.
+TEST(IniFile, WritingTheValueItHoldsLeavesTheFileAlone) {
+    TempDir dir;
+    dir.Write("p.ini", "[A]\nK=1\n");
+    struct stat before {};
+    ASSERT_EQ(stat(dir.File("p.ini").c_str(), &before), 0);
+    IniFile(dir.File("p.ini")).WriteInteger("a", "k", 1);
+    struct stat after {};
+    ASSERT_EQ(stat(dir.File("p.ini").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(dir.Read("p.ini"), "[A]\nK=1\n");
+    IniFile(dir.File("p.ini")).WriteInteger("A", "K", 2);
+    EXPECT_EQ(dir.Read("p.ini"), "[A]\nK=2\n");
+}
+
 namespace {
 
 struct stat StatOf(const std::string& path) {
