@@ -2,11 +2,16 @@
 // lines, compress them again, write the table's text back and clear the rest of the area. Baseline: zlib's
 // own inflate plus deflate of the same payload. The uncompressed path (a host without "CANCOMPRESS", the
 // largest order that fits) is measured against a plain copy of the area out and back in.
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <QApplication>
 #include <cstdlib>
+#include <cstring>
 
 #include "bench/order_lines.h"
 #include "bench/ratio_main.h"
@@ -140,19 +145,51 @@ void BM_ZlibBaseline(benchmark::State& state) {
         (PageFaults() - faultsBefore) / static_cast<double>(state.iterations());
 }
 
-// Baseline of the uncompressed path: the area opened by its name as each call does, copied out of the
-// shared memory and back in, closed.
+// The area as a plain mapping of the host's object: opened by name, mapped whole, unmapped and closed.
+class PlainView {
+  public:
+    explicit PlainView(const std::string& name) {
+        fd_ = shm_open(core::TMemoryMappedFileStream::SystemName(name).c_str(), O_RDWR | O_CLOEXEC, 0);
+        struct stat st {};
+        if (fd_ >= 0 && fstat(fd_, &st) == 0 && st.st_size >= plugin::kExchangeSize)
+            view_ = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+        if (view_ == MAP_FAILED) view_ = nullptr;
+    }
+    ~PlainView() {
+        if (view_ != nullptr) {
+            msync(view_, kSize, MS_SYNC);
+            munmap(view_, kSize);
+        }
+        if (fd_ >= 0) close(fd_);
+    }
+    PlainView(const PlainView&) = delete;
+    PlainView& operator=(const PlainView&) = delete;
+
+    // The whole area copied out into `copy` and back in from it.
+    bool CopyOutAndIn(std::string& copy) {
+        if (view_ == nullptr) return false;
+        std::memcpy(copy.data(), view_, kSize);
+        benchmark::DoNotOptimize(copy.data());
+        std::memcpy(view_, copy.data(), kSize);
+        benchmark::ClobberMemory();
+        return true;
+    }
+
+  private:
+    static constexpr auto kSize = static_cast<size_t>(plugin::kExchangeSize);
+    int fd_ = -1;
+    void* view_ = nullptr;
+};
+
+// Baseline of the uncompressed path: the area opened by its name and mapped as each call does, copied out
+// of the shared memory and back in with plain memory copies, unmapped and closed.
 void BM_AreaCopyBaseline(benchmark::State& state) {
     testing_support::ShmArea area(plugin::kExchangeSize, PlainAreaText());
     std::string copy(static_cast<size_t>(plugin::kExchangeSize), '\0');
     const double faultsBefore = PageFaults();
     for (auto _ : state) {
-        core::TMemoryMappedFileStream view(area.Name(), plugin::kExchangeSize, 2);
-        view.ReadBuffer(copy.data(), plugin::kExchangeSize);
-        benchmark::DoNotOptimize(copy.data());
-        view.SetPosition(0);
-        view.WriteBuffer(copy.data(), plugin::kExchangeSize);
-        benchmark::ClobberMemory();
+        PlainView view(area.Name());
+        if (!view.CopyOutAndIn(copy)) state.SkipWithError("cannot map the area");
     }
     state.counters["faults_per_call"] =
         (PageFaults() - faultsBefore) / static_cast<double>(state.iterations());
@@ -161,16 +198,10 @@ void BM_AreaCopyBaseline(benchmark::State& state) {
 // The same copy with the mapping held open across calls: what the copy alone costs, for comparison.
 void BM_AreaCopyMappedOnce(benchmark::State& state) {
     testing_support::ShmArea area(plugin::kExchangeSize, PlainAreaText());
-    core::TMemoryMappedFileStream view(area.Name(), plugin::kExchangeSize, 2);
+    PlainView view(area.Name());
     std::string copy(static_cast<size_t>(plugin::kExchangeSize), '\0');
-    for (auto _ : state) {
-        view.SetPosition(0);
-        view.ReadBuffer(copy.data(), plugin::kExchangeSize);
-        benchmark::DoNotOptimize(copy.data());
-        view.SetPosition(0);
-        view.WriteBuffer(copy.data(), plugin::kExchangeSize);
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state)
+        if (!view.CopyOutAndIn(copy)) state.SkipWithError("cannot map the area");
 }
 
 BENCHMARK(BM_ModuleExchange<PassThroughFrame>)->Name("BM_ModuleExchange")->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -235,15 +236,19 @@ void SaveParamTable(const ParamTable& table, core::Stream& stream) {
 
 void LoadParamTable(core::Stream& stream, ParamTable& table) {
     stream.SetPosition(0);
+    // Zero bytes are line ends, and a run of line ends that reaches the end adds no line: the zeros the
+    // stream knows to run to its end are left out unread.
+    const int64_t text = std::max<int64_t>(stream.ZeroTailStart(), 0);
     if (const std::string_view inPlace = stream.InPlace(); !inPlace.empty()) {
-        // Zero bytes are line ends, and a run of line ends that reaches the end adds no line: the zeros
-        // the stream knows to run to its end are left out unread.
-        const int64_t text = std::max<int64_t>(stream.ZeroTailStart(), 0);
-        stream.WillRead(text);
         ParamTableFromText(inPlace.substr(0, static_cast<size_t>(text)), table);
         return;
     }
-    ParamTableFromText(stream.ReadRest(), table);
+    // One read of the text into a buffer that is not cleared first: every byte of it is read over.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(text));
+    int64_t read = 0;
+    for (int64_t n = 1; read < text && n > 0; read += n)
+        n = std::max<int64_t>(stream.Read(buffer.get() + read, text - read), 0);
+    ParamTableFromText(std::string_view(buffer.get(), static_cast<size_t>(read)), table);
 }
 
 }  // namespace plugin

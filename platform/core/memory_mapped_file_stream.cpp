@@ -76,12 +76,41 @@ TMemoryMappedFileStream::~TMemoryMappedFileStream() {
     }
 }
 
+namespace {
+
+// Repeats a partial pread or pwrite until count bytes have moved, the object ends or the system refuses;
+// gives the number moved.
+template <typename Call>
+int64_t MoveAll(int64_t count, Call call) {
+    int64_t done = 0;
+    while (done < count) {
+        const ssize_t n = call(done, static_cast<size_t>(count - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += n;
+    }
+    return done;
+}
+
+// Whether n bytes are all zero: the first is, and each equals the next.
+bool AllZero(const char* p, size_t n) {
+    return n == 0 || (p[0] == '\0' && std::memcmp(p, p + 1, n - 1) == 0);
+}
+
+}  // namespace
+
+// The bytes move through the descriptor, not through the view: the kernel copies from the object's own
+// pages, while the first touch of each page of a freshly mapped view costs far more than copying it (on a
+// machine with shadowed page tables about twenty times as much). The view stays mapped for the call, as
+// the host's object is held open by its mapping, and shows the same bytes.
 int64_t TMemoryMappedFileStream::Read(void* buffer, int64_t count) {
     if (position_ < 0 || count < 0 || view_ == nullptr) return 0;
     int64_t available = size_ - position_;
     if (available <= 0) return 0;
-    int64_t n = std::min(count, available);
-    std::memcpy(buffer, static_cast<const char*>(view_) + position_, static_cast<size_t>(n));
+    auto* bytes = static_cast<char*>(buffer);
+    const int64_t n = MoveAll(std::min(count, available), [&](int64_t done, size_t rest) {
+        return pread(fd_, bytes + done, rest, position_ + done);
+    });
     position_ += n;
     return n;
 }
@@ -95,25 +124,12 @@ int64_t TMemoryMappedFileStream::Write(const void* buffer, int64_t count) {
         size_ = end;
     }
     if (view_ == nullptr) return 0;
-    std::memcpy(static_cast<char*>(view_) + position_, buffer, static_cast<size_t>(count));
-    position_ = end;
-    return count;
+    const auto* bytes = static_cast<const char*>(buffer);
+    const int64_t n = MoveAll(
+        count, [&](int64_t done, size_t rest) { return pwrite(fd_, bytes + done, rest, position_ + done); });
+    position_ += n;
+    return n;
 }
-
-std::string_view TMemoryMappedFileStream::InPlace() {
-    if (view_ == nullptr || position_ < 0 || position_ >= size_) return {};
-    return std::string_view(static_cast<const char*>(view_) + position_,
-                            static_cast<size_t>(size_ - position_));
-}
-
-namespace {
-
-// Whether n bytes are all zero: the first is, and each equals the next.
-bool AllZero(const char* p, size_t n) {
-    return n == 0 || (p[0] == '\0' && std::memcmp(p, p + 1, n - 1) == 0);
-}
-
-}  // namespace
 
 int64_t TMemoryMappedFileStream::ZeroTailStart() {
     if (fd_ < 0 || view_ == nullptr) return Size();
@@ -131,21 +147,6 @@ int64_t TMemoryMappedFileStream::ZeroTailStart() {
         end = start;
     }
     return 0;
-}
-
-void TMemoryMappedFileStream::WillRead(int64_t count) {
-#ifdef MADV_POPULATE_READ
-    const int64_t end = std::min(size_, position_ + count);
-    if (view_ == nullptr || position_ < 0 || end <= position_) return;
-    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto first = reinterpret_cast<uintptr_t>(view_) + static_cast<uintptr_t>(position_);
-    const uintptr_t start = first / page * page;
-    const uintptr_t stop = reinterpret_cast<uintptr_t>(view_) + static_cast<uintptr_t>(end);
-    // Only a hint: where the system cannot, the pages come in as they are touched.
-    (void)madvise(reinterpret_cast<void*>(start), stop - start, MADV_POPULATE_READ);
-#else
-    (void)count;
-#endif
 }
 
 int64_t TMemoryMappedFileStream::Seek(int64_t offset, int origin) {

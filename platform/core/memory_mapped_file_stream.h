@@ -1,6 +1,7 @@
 #pragma once
-// A stream whose reads and writes work directly on a view of an existing named shared-memory object.
-// The object belongs to someone else (the host); this stream only opens it by name and never resizes it.
+// A stream over an existing named shared-memory object, mapped for as long as the stream is open; reads
+// and writes copy straight between the caller's buffer and the object, without buffering. The object
+// belongs to someone else (the host); this stream only opens it by name and never resizes it.
 #include <cstdint>
 #include <string>
 
@@ -24,14 +25,9 @@ class TMemoryMappedFileStream : public Stream {
     int64_t Write(const void* buffer, int64_t count) override;
     int64_t Seek(int64_t offset, int origin) override;
     void SetSize(int64_t newSize) override;
-    // The view itself from the position on: the object is read where it is, without a copy.
-    std::string_view InPlace() override;
-    // Found by reading the object through its descriptor from the end backwards, not through the view:
-    // every page of a fresh view costs a fault when first touched, far more than reading its bytes, and
-    // the zeros behind the host's text are most of the area.
+    // Found by reading the object from the end backwards: the zeros behind the host's text are most of
+    // the area when its order is small.
     int64_t ZeroTailStart() override;
-    // Maps the view's pages for those bytes in one request instead of one fault per page.
-    void WillRead(int64_t count) override;
     virtual bool Flush();
 
     // Flush, unmap, close: in this order. Raises EStreamError on the first failing step. Idempotent.

@@ -109,13 +109,8 @@ void CopyStreamWhole(Stream& source, Stream& destination) {
 }
 
 namespace {
-constexpr int64_t kClearBlock = 4096;  // a page: blocks start at multiples of it
+constexpr int64_t kClearBlock = 65536;
 const char kZeros[kClearBlock] = {};
-
-bool ReadsAsZeros(std::string_view shown, int64_t count) {
-    return static_cast<int64_t>(shown.size()) >= count &&
-           std::memcmp(shown.data(), kZeros, static_cast<size_t>(count)) == 0;
-}
 }  // namespace
 
 void ClearToEnd(Stream& stream) {
@@ -123,11 +118,9 @@ void ClearToEnd(Stream& stream) {
     const int64_t start = stream.Position();
     if (start >= end) return;
     const int64_t zeros = std::clamp(stream.ZeroTailStart(), start, end);
-    for (int64_t pos = start; pos < zeros;) {
-        const int64_t count = std::min(zeros, (pos / kClearBlock + 1) * kClearBlock) - pos;
+    for (int64_t pos = start; pos < zeros; pos += kClearBlock) {
         stream.SetPosition(pos);
-        if (!ReadsAsZeros(stream.InPlace(), count)) stream.WriteBuffer(kZeros, count);
-        pos += count;
+        stream.WriteBuffer(kZeros, std::min(kClearBlock, zeros - pos));
     }
     stream.SetPosition(end);
 }

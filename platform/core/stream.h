@@ -76,9 +76,8 @@ class MemoryStream : public Stream {
 // are rewound, all bytes read in one buffer and written, and both rewound again.
 void CopyStreamWhole(Stream& source, Stream& destination);
 
-// Writes zeros from the position to the end and leaves the position at the end. Where the stream shows its
-// bytes in place, blocks that already read as zeros are not written again, so that the clean pages of a
-// shared view are not dirtied for nothing; the tail the stream knows to be zeros is not even looked at.
+// Writes zeros from the position to the end and leaves the position at the end; the tail the stream knows
+// to be zeros already is left alone.
 void ClearToEnd(Stream& stream);
 
 }  // namespace core

@@ -35,22 +35,30 @@ TEST(MemoryMappedFileStream, OpensExistingAreaWithSizeCapacityAndPosition) {
     EXPECT_EQ(all.substr(0, 6), std::string("hello\0", 6));
 }
 
-TEST(MemoryMappedFileStream, ShowsTheViewInPlaceFromThePosition) {
+// Reads and writes go to the host's object itself at the stream's position, and move it.
+TEST(MemoryMappedFileStream, ReadsAndWritesTheObjectAtThePosition) {
     ShmArea area(kSize, "hello");
     TMemoryMappedFileStream s(area.Name(), kSize, 2);
-    EXPECT_EQ(s.InPlace().size(), static_cast<size_t>(kSize));
     s.SetPosition(1);
-    EXPECT_EQ(s.InPlace().substr(0, 5), std::string_view("ello\0", 5));
-    s.WriteString("E");  // the view is the object itself
+    char buf[5];
+    EXPECT_EQ(s.Read(buf, 5), 5);
+    EXPECT_EQ(std::string_view(buf, 5), std::string_view("ello\0", 5));
+    EXPECT_EQ(s.Position(), 6);
+    s.SetPosition(1);
+    s.WriteString("E");
+    EXPECT_EQ(s.Position(), 2);
     EXPECT_EQ(area.Text(), "hEllo");
-    s.SetPosition(kSize);
-    EXPECT_TRUE(s.InPlace().empty());
+    area.Fill("host");  // what the host writes meanwhile is what the stream reads
+    s.SetPosition(0);
+    EXPECT_EQ(s.Read(buf, 4), 4);
+    EXPECT_EQ(std::string_view(buf, 4), "host");
     s.Close();
     s.SetPosition(0);
-    EXPECT_TRUE(s.InPlace().empty());
+    EXPECT_EQ(s.Read(buf, 1), 0);
+    EXPECT_EQ(s.Write("x", 1), 0);
+    EXPECT_EQ(area.Text(), "host");
 }
 
-// Only blocks that hold something are written; the rest of the area reads as zeros either way.
 TEST(MemoryMappedFileStream, ClearToEndLeavesOnlyZerosBehindThePosition) {
     std::string content(kSize, '\0');
     for (size_t i : {5, 4095, 4096, 500000, 999999}) content[i] = 'q';
