@@ -55,16 +55,13 @@ char Sixes(uint32_t bits) {
     return static_cast<char>((bits & 63) + 32);
 }
 
-// Appends characters, each '"' twice when asked.
+// Appends characters (at most kBlock / 2 - 8), each '"' twice when asked.
 void AppendChars(BlockAppender& to, std::string_view chars, bool doubleQuotes) {
-    while (doubleQuotes && !chars.empty()) {
-        const size_t quote = chars.find('"');
-        if (quote == std::string_view::npos) break;
-        to.Append(chars.substr(0, quote + 1));
-        to.Put('"');
-        chars.remove_prefix(quote + 1);
+    if (!doubleQuotes) {
+        to.Append(chars);
+        return;
     }
-    to.Append(chars);
+    to.Commit(kernels::CopyDoubled(chars.data(), chars.size(), to.Room(2 * chars.size() + 16)));
 }
 
 // The bit reader behind decoding: six bits in per character, a byte out per eight.
@@ -108,7 +105,8 @@ void AppendBinaryText(std::string& out, std::string_view bytes, bool doubleQuote
     BlockAppender to(out);
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t groups = bytes.size() / 3;
-    char chars[4096];
+    // Four characters a group; doubled quotes make at most twice as many, which the block still holds.
+    char chars[BlockAppender::kBlock / 2 - 64];
     for (size_t g = 0; g < groups;) {
         const size_t n = std::min(groups - g, sizeof chars / 4);
         kernels::EncodeSixBitGroups(b + 3 * g, n, chars);
@@ -130,26 +128,13 @@ void AppendDecodedBinaryText(std::string& out, std::string_view text, bool quote
         decoder.Feed(text);
         return;
     }
-    // The pairs of quotes are made single in a block first, so that the decoder sees long runs.
-    char block[BlockAppender::kBlock];
-    size_t used = 0;
-    for (size_t i = 0; i < text.size();) {
-        size_t quote = text.find('"', i);
-        if (quote == std::string_view::npos) quote = text.size() - 1;
-        const size_t n = quote + 1 - i;
-        if (used + n > sizeof block) {
-            decoder.Feed(std::string_view(block, used));
-            used = 0;
-        }
-        if (n > sizeof block) {
-            decoder.Feed(text.substr(i, n));
-        } else {
-            std::memcpy(block + used, text.data() + i, n);
-            used += n;
-        }
-        i = quote + 2;  // past the double
+    // The pairs of quotes are made single a block at a time, so that the decoder sees long runs.
+    char block[BlockAppender::kBlock + 16];
+    bool skipFirst = false;
+    for (size_t i = 0; i < text.size(); i += BlockAppender::kBlock) {
+        const size_t n = std::min(text.size() - i, BlockAppender::kBlock);
+        decoder.Feed(std::string_view(block, kernels::CopyUndoubled(text.data() + i, n, block, skipFirst)));
     }
-    decoder.Feed(std::string_view(block, used));
 }
 
 std::string EncodeBinaryText(std::string_view bytes) {

@@ -159,16 +159,16 @@ std::unique_ptr<core::MemoryStream> TFCalcBasisClass::OpenPayloadStream() {
     return stream;
 }
 
-void TFCalcBasisClass::StorePayload(const std::string& key, core::MemoryStream& stream) {
+void TFCalcBasisClass::StorePayload(const std::string& key, core::MemoryStream&& stream) {
     MapKM.LocateOrAppend(key);
-    stream.SetPosition(0);
     std::string blob;
     if (CanCompress) {
         if (!CompressBytes(stream.Bytes(), blob))
             throw core::Exception("Die Auftragszeilen konnten nicht komprimiert werden.");
     } else {
-        blob = stream.Bytes();
+        blob = std::move(stream.MutableBytes());
     }
+    stream.Clear();
     MapKM.SetPayload(std::move(blob));
 }
 
@@ -192,7 +192,7 @@ void TFCalcBasisClass::SaveOrderLines() {
     // A failed save has shown its own message; the write-back goes on with what was written.
     core::MemoryStream stream;
     DataGridOrder().SaveToStream(stream);
-    StorePayload("DATA", stream);
+    StorePayload("DATA", std::move(stream));
 }
 
 bool TFCalcBasisClass::WriteBack() {

@@ -55,8 +55,8 @@ class TFCalcBasisClass : public gui::Form {
     // A readable stream on "ValueA" of the current row, decompressed when the host compresses payloads.
     std::unique_ptr<core::MemoryStream> OpenPayloadStream();
     // Stores the whole stream into "ValueA" of the row `key` (appended when missing), compressed when the
-    // host compresses payloads.
-    void StorePayload(const std::string& key, core::MemoryStream& stream);
+    // host compresses payloads. The stream's bytes are taken over: it is left empty.
+    void StorePayload(const std::string& key, core::MemoryStream&& stream);
 
     ParamTable MapKM;
     // Never shown: it holds the order-line grid for the whole call.

@@ -77,20 +77,15 @@ struct RawField {
 // before its last doubled quote.
 std::string_view QuotedBody(std::string_view line, size_t& i) {
     const size_t start = i;
-    size_t end = start;
-    while (i < line.size()) {
-        i = std::min(line.find('"', i), line.size());
-        if (i == line.size()) break;
-        if (i + 1 < line.size() && line[i + 1] == '"') {
-            i += 2;
-            end = i;
-        } else {
-            end = i;
-            i += 2;
-            break;
-        }
+    const size_t close = start + kernels::FindSingleQuote(line.data() + start, line.size() - start);
+    if (close < line.size()) {
+        i = close + 2;
+        return line.substr(start, close - start);
     }
-    return line.substr(start, end - start);
+    // Every quote in the rest is one of a pair: the last one ends the last pair.
+    i = line.size();
+    const size_t last = line.rfind('"');
+    return line.substr(start, last == std::string_view::npos || last < start ? 0 : last + 1 - start);
 }
 
 // Reads up to maxFields fields of one line. A null field is nullopt.

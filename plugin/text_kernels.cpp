@@ -1,5 +1,6 @@
-// The one place with processor-specific code: SSE2 (every x86-64) for the line-end scans, SSSE3 (chosen at
-// run time) for the 6-bit groups, portable loops everywhere else.
+// The one place with processor-specific code: SSE2 (every x86-64) for the line-end and quote scans, SSSE3
+// (chosen at run time) for the 6-bit groups, portable loops everywhere else. The quote loops look at
+// sixteen characters at once and spend work only on the quotes among them, a few in a hundred.
 #include "plugin/text_kernels.h"
 
 #include <cstdint>
@@ -33,6 +34,42 @@ void DecodeGroupsPortable(const char* text, size_t groups, unsigned char* b) {
         b[1] = static_cast<unsigned char>(bits >> 8);
         b[2] = static_cast<unsigned char>(bits >> 16);
     }
+}
+
+// Continues FindSingleQuote from i, where `pairOpen` says text[i - 1] is a '"' that is not yet paired.
+size_t FindSingleQuoteFrom(const char* text, size_t size, size_t i, bool pairOpen) {
+    if (pairOpen) {
+        if (i >= size || text[i] != '"') return i - 1;
+        ++i;
+    }
+    for (; i < size; ++i) {
+        if (text[i] != '"') continue;
+        if (i + 1 >= size || text[i + 1] != '"') return i;
+        ++i;
+    }
+    return size;
+}
+
+size_t CopyUndoubledPortable(const char* text, size_t size, char* out, bool& skipFirst) {
+    size_t o = 0;
+    for (size_t i = 0; i < size; ++i) {
+        if (skipFirst) {
+            skipFirst = false;
+            continue;
+        }
+        out[o++] = text[i];
+        skipFirst = text[i] == '"';
+    }
+    return o;
+}
+
+size_t CopyDoubledPortable(const char* text, size_t size, char* out) {
+    size_t o = 0;
+    for (size_t i = 0; i < size; ++i) {
+        out[o++] = text[i];
+        if (text[i] == '"') out[o++] = '"';
+    }
+    return o;
 }
 
 #ifdef VORLUX_X86_64
@@ -82,9 +119,99 @@ int LineEndMask(const char* p) {
     return _mm_movemask_epi8(ends);
 }
 
+// A mask of the quotes among sixteen characters.
+unsigned QuoteMask(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
+}
+
+// Sixteen characters from `from` to `to`, of which the caller keeps as many as it counts.
+void Copy16(const char* from, char* to) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+}
+
 #endif
 
 }  // namespace
+
+size_t FindSingleQuote(const char* text, size_t size) {
+    size_t i = 0;
+    bool pairOpen = false;
+#ifdef VORLUX_X86_64
+    for (; i + 16 <= size; i += 16) {
+        unsigned quotes = QuoteMask(text + i);
+        if (pairOpen) {
+            if ((quotes & 1) == 0) return i - 1;
+            quotes &= ~1u;
+            pairOpen = false;
+        }
+        while (quotes != 0) {
+            const int q = __builtin_ctz(quotes);
+            if (q == 15) {
+                pairOpen = true;
+                break;
+            }
+            if ((quotes & (2u << q)) == 0) return i + static_cast<size_t>(q);
+            quotes &= ~(3u << q);
+        }
+    }
+#endif
+    return FindSingleQuoteFrom(text, size, i, pairOpen);
+}
+
+size_t CopyUndoubled(const char* text, size_t size, char* out, bool& skipFirst) {
+    size_t i = 0, o = 0;
+#ifdef VORLUX_X86_64
+    // Runs between left-out characters go as sixteen-character copies; the source keeps sixteen readable
+    // behind each block.
+    for (; i + 32 <= size; i += 16) {
+        unsigned quotes = QuoteMask(text + i), drop = 0;
+        if (skipFirst) {
+            drop = 1;
+            quotes &= ~1u;
+            skipFirst = false;
+        }
+        while (quotes != 0) {
+            const int q = __builtin_ctz(quotes);
+            if (q == 15) {
+                skipFirst = true;
+                break;
+            }
+            drop |= 2u << q;
+            quotes &= ~(3u << q);
+        }
+        unsigned from = 0;
+        for (; drop != 0; drop &= drop - 1) {
+            const auto at = static_cast<unsigned>(__builtin_ctz(drop));
+            Copy16(text + i + from, out + o);
+            o += at - from;
+            from = at + 1;
+        }
+        Copy16(text + i + from, out + o);
+        o += 16 - from;
+    }
+#endif
+    return o + CopyUndoubledPortable(text + i, size - i, out + o, skipFirst);
+}
+
+size_t CopyDoubled(const char* text, size_t size, char* out) {
+    size_t i = 0, o = 0;
+#ifdef VORLUX_X86_64
+    for (; i + 32 <= size; i += 16) {
+        unsigned from = 0;
+        for (unsigned quotes = QuoteMask(text + i); quotes != 0; quotes &= quotes - 1) {
+            const auto at = static_cast<unsigned>(__builtin_ctz(quotes));
+            Copy16(text + i + from, out + o);
+            o += at + 1 - from;
+            out[o++] = '"';
+            from = at + 1;
+        }
+        Copy16(text + i + from, out + o);
+        o += 16 - from;
+    }
+#endif
+    return o + CopyDoubledPortable(text + i, size - i, out + o);
+}
 
 void EncodeSixBitGroups(const unsigned char* bytes, size_t groups, char* text) {
     size_t done = 0;

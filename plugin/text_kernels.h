@@ -1,7 +1,7 @@
 #pragma once
-// The byte loops the exchange spends its time in: the 6-bit payload form and the line ends of the table
-// text. They take and give plain pointers and counts; how fast they run depends on the processor, what
-// they give does not.
+// The byte loops the exchange spends its time in: the 6-bit payload form, the doubled quotes of quoted
+// values and the line ends of the table text. They take and give plain pointers and counts; how fast they run
+// depends on the processor, what they give does not.
 #include <cstddef>
 
 namespace plugin::kernels {
@@ -15,5 +15,17 @@ void DecodeSixBitGroups(const char* text, size_t groups, unsigned char* bytes);
 size_t FindLineEnd(const char* text, size_t size);
 // The index of the first character in text[0..size) that is no line end, or size.
 size_t SkipLineEnds(const char* text, size_t size);
+
+// The index of the first '"' in text[0..size) that is not doubled, or size when there is none. A '"'
+// directly followed by another is a pair: both are passed over, and the second starts no pair of its own.
+size_t FindSingleQuote(const char* text, size_t size);
+// Copies text to out, leaving out the character behind each '"' copied: in a quoted value every '"' stands
+// doubled. `skipFirst` says whether text[0] is such a character (the text before ended on a copied '"');
+// on return it says the same of whatever follows text. Gives the number of characters written; out has
+// room for size + 16.
+size_t CopyUndoubled(const char* text, size_t size, char* out, bool& skipFirst);
+// Copies text to out with every '"' written twice. Gives the number of characters written; out has room
+// for 2 × size + 16.
+size_t CopyDoubled(const char* text, size_t size, char* out);
 
 }  // namespace plugin::kernels

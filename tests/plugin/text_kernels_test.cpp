@@ -28,6 +28,39 @@ std::string ReferenceEncode(const std::string& bytes) {
     return text;
 }
 
+// Text of 'a' to 'p' with quotes at the given density (in sixteenths), so that runs of one, two and more
+// quotes fall on every position of a vector.
+std::string Quoted(size_t size, unsigned density, std::minstd_rand& random) {
+    std::string text(size, 'a');
+    for (char& c : text) {
+        const auto r = static_cast<unsigned>(random() % 16);
+        c = r < density ? '"' : static_cast<char>('a' + r);
+    }
+    return text;
+}
+
+size_t ReferenceSingleQuote(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '"') continue;
+        if (i + 1 == text.size() || text[i + 1] != '"') return i;
+        ++i;
+    }
+    return text.size();
+}
+
+std::string ReferenceUndoubled(const std::string& text, bool& skip) {
+    std::string out;
+    for (char c : text) {
+        if (skip) {
+            skip = false;
+            continue;
+        }
+        out += c;
+        skip = c == '"';
+    }
+    return out;
+}
+
 size_t ReferenceFind(const std::string& text, bool lineEnd) {
     for (size_t i = 0; i < text.size(); ++i)
         if ((text[i] == '\0' || text[i] == '\n' || text[i] == '\r') == lineEnd) return i;
@@ -71,6 +104,34 @@ TEST(TextKernels, LineEndScansFindTheFirstAtEveryPosition) {
                 if (at < size) ends[at] = 'x';
                 EXPECT_EQ(SkipLineEnds(ends.data(), ends.size()), ReferenceFind(ends, false))
                     << size << " " << at;
+            }
+        }
+    }
+}
+
+// Every length up to a few vector widths at several quote densities; the undoubling is also split in two
+// at every point, as the decoder feeds it in blocks.
+TEST(TextKernels, QuoteLoopsFollowTheirRulesAtEveryLength) {
+    std::minstd_rand random(7);
+    for (size_t size = 0; size <= 70; ++size) {
+        for (unsigned density : {0u, 1u, 4u, 9u, 16u}) {
+            const std::string text = Quoted(size, density, random);
+            EXPECT_EQ(FindSingleQuote(text.data(), size), ReferenceSingleQuote(text)) << text;
+            std::string doubled(2 * size + 16, '?');
+            doubled.resize(CopyDoubled(text.data(), size, doubled.data()));
+            std::string expected;
+            for (char c : text) expected += c == '"' ? std::string(2, c) : std::string(1, c);
+            EXPECT_EQ(doubled, expected) << text;
+            for (size_t cut = 0; cut <= size; ++cut) {
+                for (bool skipFirst : {false, true}) {
+                    bool skip = skipFirst, expectedSkip = skipFirst;
+                    std::string out(size + 32, '?');
+                    size_t n = CopyUndoubled(text.data(), cut, out.data(), skip);
+                    n += CopyUndoubled(text.data() + cut, size - cut, out.data() + n, skip);
+                    out.resize(n);
+                    EXPECT_EQ(out, ReferenceUndoubled(text, expectedSkip)) << text << " " << cut;
+                    EXPECT_EQ(skip, expectedSkip) << text << " " << cut;
+                }
             }
         }
     }
