@@ -83,12 +83,10 @@ double PageFaults() {
 class PassThroughFrame : public plugin::TFCalcBasisClass {
   public:
     void LoadOrderLines() override {
-        if (MapKM.Locate("DATA")) lines_ = OpenPayloadStream()->Bytes();
+        if (MapKM.Locate("DATA")) lines_ = std::move(OpenPayloadStream()->MutableBytes());
     }
-    void SaveOrderLines() override {
-        core::MemoryStream stream(lines_);
-        StorePayload("DATA", stream);
-    }
+    // The lines are handed back as the grid hands over the stream it saved into: without a copy.
+    void SaveOrderLines() override { StorePayload("DATA", core::MemoryStream(std::move(lines_))); }
 
   protected:
     void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
