@@ -120,14 +120,81 @@ int LineEndMask(const char* p) {
 }
 
 // A mask of the quotes among sixteen characters.
-unsigned QuoteMask(const char* p) {
+uint64_t QuoteMask(const char* p) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
+    return static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"'))));
 }
 
-// Sixteen characters from `from` to `to`, of which the caller keeps as many as it counts.
-void Copy16(const char* from, char* to) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+uint64_t QuoteMask64(const char* p) {
+    return QuoteMask(p) | QuoteMask(p + 16) << 16 | QuoteMask(p + 32) << 32 | QuoteMask(p + 48) << 48;
+}
+
+// The characters left out among 64 whose quotes are `quotes`: the one behind each copied '"'. In a run
+// of quotes they alternate, copied and left out, so a run's parity decides; found for all runs at once
+// by an addition whose carries run along each run. `carry` says whether the first character is left out,
+// and on return whether the first of the next 64 is.
+uint64_t LeftOut(uint64_t quotes, bool& carry) {
+    constexpr uint64_t kEven = 0x5555555555555555ULL;
+    quotes &= ~uint64_t{carry};
+    const uint64_t follows = quotes << 1 | uint64_t{carry};
+    const uint64_t oddStarts = quotes & ~kEven & ~follows;
+    uint64_t evenStarts = 0;
+    carry = __builtin_add_overflow(oddStarts, quotes, &evenStarts);
+    return (kEven ^ (evenStarts << 1)) & follows;
+}
+
+// For each mask of eight characters, the shuffle that packs the unmarked ones to the front (packing), or
+// that writes each marked one twice (doubling, up to sixteen out).
+struct ShuffleTables {
+    uint64_t pack[256];
+    alignas(16) uint8_t doubling[256][16];
+    ShuffleTables() {
+        for (unsigned mask = 0; mask < 256; ++mask) {
+            uint64_t order = 0;
+            int packed = 0, doubled = 0;
+            for (int k = 0; k < 8; ++k) {
+                if ((mask >> k & 1) == 0) order |= uint64_t(k) << (8 * packed++);
+                doubling[mask][doubled++] = static_cast<uint8_t>(k);
+                if (mask >> k & 1) doubling[mask][doubled++] = static_cast<uint8_t>(k);
+            }
+            for (; packed < 8; ++packed) order |= uint64_t{0x80} << (8 * packed);
+            for (; doubled < 16; ++doubled) doubling[mask][doubled] = 0x80;
+            pack[mask] = order;
+        }
+    }
+};
+
+const ShuffleTables& Tables() {
+    static const ShuffleTables tables;
+    return tables;
+}
+
+// 64 characters with the marked ones left out; gives the number written (eight more are touched).
+__attribute__((target("ssse3"))) size_t Pack64(const char* text, uint64_t leftOut, char* out) {
+    const ShuffleTables& t = Tables();
+    size_t o = 0;
+    for (int g = 0; g < 8; ++g, leftOut >>= 8) {
+        const unsigned mask = leftOut & 0xFF;
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + 8 * g));
+        const __m128i order = _mm_cvtsi64_si128(static_cast<long long>(t.pack[mask]));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + o), _mm_shuffle_epi8(v, order));
+        o += 8 - static_cast<size_t>(__builtin_popcount(mask));
+    }
+    return o;
+}
+
+// 64 characters with the marked ones written twice; gives the number written (sixteen more are touched).
+__attribute__((target("ssse3"))) size_t Double64(const char* text, uint64_t quotes, char* out) {
+    const ShuffleTables& t = Tables();
+    size_t o = 0;
+    for (int g = 0; g < 8; ++g, quotes >>= 8) {
+        const unsigned mask = quotes & 0xFF;
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + 8 * g));
+        const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(t.doubling[mask]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_shuffle_epi8(v, order));
+        o += 8 + static_cast<size_t>(__builtin_popcount(mask));
+    }
+    return o;
 }
 
 #endif
@@ -136,60 +203,27 @@ void Copy16(const char* from, char* to) {
 
 size_t FindSingleQuote(const char* text, size_t size) {
     size_t i = 0;
-    bool pairOpen = false;
+    bool carry = false;
 #ifdef VORLUX_X86_64
-    for (; i + 16 <= size; i += 16) {
-        unsigned quotes = QuoteMask(text + i);
-        if (pairOpen) {
-            if ((quotes & 1) == 0) return i - 1;
-            quotes &= ~1u;
-            pairOpen = false;
-        }
-        while (quotes != 0) {
-            const int q = __builtin_ctz(quotes);
-            if (q == 15) {
-                pairOpen = true;
-                break;
-            }
-            if ((quotes & (2u << q)) == 0) return i + static_cast<size_t>(q);
-            quotes &= ~(3u << q);
-        }
+    // A copied quote whose neighbour is no quote stands single; the neighbour of the 64th is looked up.
+    for (; i + 64 < size; i += 64) {
+        const uint64_t quotes = QuoteMask64(text + i);
+        const uint64_t next = quotes >> 1 | uint64_t{text[i + 64] == '"'} << 63;
+        if (const uint64_t single = quotes & ~LeftOut(quotes, carry) & ~next; single != 0)
+            return i + static_cast<size_t>(__builtin_ctzll(single));
     }
 #endif
-    return FindSingleQuoteFrom(text, size, i, pairOpen);
+    // The scan goes on from a left-out character as from behind a pair.
+    if (carry) ++i;
+    return FindSingleQuoteFrom(text, size, i, false);
 }
 
 size_t CopyUndoubled(const char* text, size_t size, char* out, bool& skipFirst) {
     size_t i = 0, o = 0;
 #ifdef VORLUX_X86_64
-    // Runs between left-out characters go as sixteen-character copies; the source keeps sixteen readable
-    // behind each block.
-    for (; i + 32 <= size; i += 16) {
-        unsigned quotes = QuoteMask(text + i), drop = 0;
-        if (skipFirst) {
-            drop = 1;
-            quotes &= ~1u;
-            skipFirst = false;
-        }
-        while (quotes != 0) {
-            const int q = __builtin_ctz(quotes);
-            if (q == 15) {
-                skipFirst = true;
-                break;
-            }
-            drop |= 2u << q;
-            quotes &= ~(3u << q);
-        }
-        unsigned from = 0;
-        for (; drop != 0; drop &= drop - 1) {
-            const auto at = static_cast<unsigned>(__builtin_ctz(drop));
-            Copy16(text + i + from, out + o);
-            o += at - from;
-            from = at + 1;
-        }
-        Copy16(text + i + from, out + o);
-        o += 16 - from;
-    }
+    if (HasSsse3())
+        for (; i + 64 <= size; i += 64)
+            o += Pack64(text + i, LeftOut(QuoteMask64(text + i), skipFirst), out + o);
 #endif
     return o + CopyUndoubledPortable(text + i, size - i, out + o, skipFirst);
 }
@@ -197,18 +231,8 @@ size_t CopyUndoubled(const char* text, size_t size, char* out, bool& skipFirst) 
 size_t CopyDoubled(const char* text, size_t size, char* out) {
     size_t i = 0, o = 0;
 #ifdef VORLUX_X86_64
-    for (; i + 32 <= size; i += 16) {
-        unsigned from = 0;
-        for (unsigned quotes = QuoteMask(text + i); quotes != 0; quotes &= quotes - 1) {
-            const auto at = static_cast<unsigned>(__builtin_ctz(quotes));
-            Copy16(text + i + from, out + o);
-            o += at + 1 - from;
-            out[o++] = '"';
-            from = at + 1;
-        }
-        Copy16(text + i + from, out + o);
-        o += 16 - from;
-    }
+    if (HasSsse3())
+        for (; i + 64 <= size; i += 64) o += Double64(text + i, QuoteMask64(text + i), out + o);
 #endif
     return o + CopyDoubledPortable(text + i, size - i, out + o);
 }

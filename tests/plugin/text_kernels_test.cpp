@@ -113,7 +113,7 @@ TEST(TextKernels, LineEndScansFindTheFirstAtEveryPosition) {
 // at every point, as the decoder feeds it in blocks.
 TEST(TextKernels, QuoteLoopsFollowTheirRulesAtEveryLength) {
     std::minstd_rand random(7);
-    for (size_t size = 0; size <= 70; ++size) {
+    for (size_t size = 0; size <= 140; ++size) {
         for (unsigned density : {0u, 1u, 4u, 9u, 16u}) {
             const std::string text = Quoted(size, density, random);
             EXPECT_EQ(FindSingleQuote(text.data(), size), ReferenceSingleQuote(text)) << text;
