@@ -1,6 +1,8 @@
-// The one place with processor-specific code: SSE2 (every x86-64) for the line-end and quote scans, SSSE3
-// (chosen at run time) for the 6-bit groups, portable loops everywhere else. The quote loops look at
-// sixteen characters at once and spend work only on the quotes among them, a few in a hundred.
+// The one place with processor-specific code: SSE2 (every x86-64) for the line-end and quote loops, SSSE3
+// (chosen at run time) for the 6-bit groups, portable loops everywhere else. The quote loops look at 16
+// characters at once (64 when they only search) and spend work only on the quotes among them, about one
+// in 24 characters of a payload's text: copying the runs between quotes measured faster here than packing
+// every eight characters through a table of shuffles.
 #include "plugin/text_kernels.h"
 
 #include <cstdint>
@@ -143,58 +145,9 @@ uint64_t LeftOut(uint64_t quotes, bool& carry) {
     return (kEven ^ (evenStarts << 1)) & follows;
 }
 
-// For each mask of eight characters, the shuffle that packs the unmarked ones to the front (packing), or
-// that writes each marked one twice (doubling, up to sixteen out).
-struct ShuffleTables {
-    uint64_t pack[256];
-    alignas(16) uint8_t doubling[256][16];
-    ShuffleTables() {
-        for (unsigned mask = 0; mask < 256; ++mask) {
-            uint64_t order = 0;
-            int packed = 0, doubled = 0;
-            for (int k = 0; k < 8; ++k) {
-                if ((mask >> k & 1) == 0) order |= uint64_t(k) << (8 * packed++);
-                doubling[mask][doubled++] = static_cast<uint8_t>(k);
-                if (mask >> k & 1) doubling[mask][doubled++] = static_cast<uint8_t>(k);
-            }
-            for (; packed < 8; ++packed) order |= uint64_t{0x80} << (8 * packed);
-            for (; doubled < 16; ++doubled) doubling[mask][doubled] = 0x80;
-            pack[mask] = order;
-        }
-    }
-};
-
-const ShuffleTables& Tables() {
-    static const ShuffleTables tables;
-    return tables;
-}
-
-// 64 characters with the marked ones left out; gives the number written (eight more are touched).
-__attribute__((target("ssse3"))) size_t Pack64(const char* text, uint64_t leftOut, char* out) {
-    const ShuffleTables& t = Tables();
-    size_t o = 0;
-    for (int g = 0; g < 8; ++g, leftOut >>= 8) {
-        const unsigned mask = leftOut & 0xFF;
-        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + 8 * g));
-        const __m128i order = _mm_cvtsi64_si128(static_cast<long long>(t.pack[mask]));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + o), _mm_shuffle_epi8(v, order));
-        o += 8 - static_cast<size_t>(__builtin_popcount(mask));
-    }
-    return o;
-}
-
-// 64 characters with the marked ones written twice; gives the number written (sixteen more are touched).
-__attribute__((target("ssse3"))) size_t Double64(const char* text, uint64_t quotes, char* out) {
-    const ShuffleTables& t = Tables();
-    size_t o = 0;
-    for (int g = 0; g < 8; ++g, quotes >>= 8) {
-        const unsigned mask = quotes & 0xFF;
-        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + 8 * g));
-        const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(t.doubling[mask]));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_shuffle_epi8(v, order));
-        o += 8 + static_cast<size_t>(__builtin_popcount(mask));
-    }
-    return o;
+// Sixteen characters from `from` to `to`, of which the caller keeps as many as it counts.
+void Copy16(const char* from, char* to) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
 }
 
 #endif
@@ -221,9 +174,34 @@ size_t FindSingleQuote(const char* text, size_t size) {
 size_t CopyUndoubled(const char* text, size_t size, char* out, bool& skipFirst) {
     size_t i = 0, o = 0;
 #ifdef VORLUX_X86_64
-    if (HasSsse3())
-        for (; i + 64 <= size; i += 64)
-            o += Pack64(text + i, LeftOut(QuoteMask64(text + i), skipFirst), out + o);
+    // Runs between left-out characters go as sixteen-character copies; the source keeps sixteen readable
+    // behind each block.
+    for (; i + 32 <= size; i += 16) {
+        unsigned quotes = static_cast<unsigned>(QuoteMask(text + i)), drop = 0;
+        if (skipFirst) {
+            drop = 1;
+            quotes &= ~1u;
+            skipFirst = false;
+        }
+        while (quotes != 0) {
+            const int q = __builtin_ctz(quotes);
+            if (q == 15) {
+                skipFirst = true;
+                break;
+            }
+            drop |= 2u << q;
+            quotes &= ~(3u << q);
+        }
+        unsigned from = 0;
+        for (; drop != 0; drop &= drop - 1) {
+            const auto at = static_cast<unsigned>(__builtin_ctz(drop));
+            Copy16(text + i + from, out + o);
+            o += at - from;
+            from = at + 1;
+        }
+        Copy16(text + i + from, out + o);
+        o += 16 - from;
+    }
 #endif
     return o + CopyUndoubledPortable(text + i, size - i, out + o, skipFirst);
 }
@@ -231,8 +209,19 @@ size_t CopyUndoubled(const char* text, size_t size, char* out, bool& skipFirst) 
 size_t CopyDoubled(const char* text, size_t size, char* out) {
     size_t i = 0, o = 0;
 #ifdef VORLUX_X86_64
-    if (HasSsse3())
-        for (; i + 64 <= size; i += 64) o += Double64(text + i, QuoteMask64(text + i), out + o);
+    for (; i + 32 <= size; i += 16) {
+        unsigned from = 0;
+        for (unsigned quotes = static_cast<unsigned>(QuoteMask(text + i)); quotes != 0;
+             quotes &= quotes - 1) {
+            const auto at = static_cast<unsigned>(__builtin_ctz(quotes));
+            Copy16(text + i + from, out + o);
+            o += at + 1 - from;
+            out[o++] = '"';
+            from = at + 1;
+        }
+        Copy16(text + i + from, out + o);
+        o += 16 - from;
+    }
 #endif
     return o + CopyDoubledPortable(text + i, size - i, out + o);
 }
