@@ -1,14 +1,16 @@
 #include "plugin/function1_icon.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <array>
 
 namespace plugin {
 
 namespace {
 
-QPixmap CalculatorPicture(int size) {
-    QPixmap picture(size, size);
+QImage CalculatorPicture(int size) {
+    QImage picture(size, size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
@@ -31,8 +33,11 @@ QPixmap CalculatorPicture(int size) {
 }  // namespace
 
 QIcon FunctionWindowIcon() {
+    // The pictures are drawn once per process; each window gets its own icon made from them.
+    static const std::array<QImage, 3> pictures = {CalculatorPicture(16), CalculatorPicture(32),
+                                                   CalculatorPicture(48)};
     QIcon icon;
-    for (int size : {16, 32, 48}) icon.addPixmap(CalculatorPicture(size));
+    for (const QImage& picture : pictures) icon.addPixmap(QPixmap::fromImage(picture));
     return icon;
 }
 

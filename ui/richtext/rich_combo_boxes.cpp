@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QFontDatabase>
 #include <QPixmap>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 
 namespace ui {
@@ -25,6 +26,7 @@ constexpr NamedColor kStandardColors[] = {
 };
 
 constexpr int kSwatchWidth = 12;
+constexpr QSize kSwatchSize(kSwatchWidth, 10);
 
 QPixmap Swatch(QColor color, int height) {
     QPixmap swatch(kSwatchWidth, height);
@@ -36,13 +38,27 @@ QPixmap Swatch(QColor color, int height) {
 
 RichColorComboBox::RichColorComboBox(QWidget* parent) : QComboBox(parent) {
     setFocusPolicy(Qt::ClickFocus);
-    setIconSize(QSize(kSwatchWidth, 10));
     for (const NamedColor& c : kStandardColors) {
         const QColor color(c.rgb);
         addItem(QIcon(Swatch(color, 10)), QString::fromUtf8(c.name), color);
     }
-    view()->setMinimumWidth(100);
     SetValue(Qt::black);
+}
+
+// The box itself shows the swatch at its own size from the start; the list, which the icon size would
+// have to be built for, is made ready only when it first drops down.
+void RichColorComboBox::initStyleOption(QStyleOptionComboBox* option) const {
+    QComboBox::initStyleOption(option);
+    option->iconSize = kSwatchSize;
+}
+
+void RichColorComboBox::showPopup() {
+    if (!popupReady_) {
+        popupReady_ = true;
+        setIconSize(kSwatchSize);
+        view()->setMinimumWidth(100);
+    }
+    QComboBox::showPopup();
 }
 
 QColor RichColorComboBox::Value() const {
@@ -64,13 +80,20 @@ RichFontComboBox::RichFontComboBox(QWidget* parent) : QComboBox(parent) {
     QStringList families = QFontDatabase::families();
     std::sort(families.begin(), families.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    for (const QString& family : families) {
-        addItem(family);
-        setItemData(count() - 1, QFont(family), Qt::FontRole);  // the name is its own sample
-    }
+    addItems(families);
     setMaxVisibleItems(20);
-    view()->setMinimumWidth(300);
     setCurrentIndex(-1);  // blank until a selection's font is found in the list
+}
+
+// Each name is shown in its own face, which only the dropped-down list shows: the faces are looked up
+// when it first drops down, not for every toolbar that is made.
+void RichFontComboBox::showPopup() {
+    if (!popupReady_) {
+        popupReady_ = true;
+        for (int i = 0; i < count(); ++i) setItemData(i, QFont(itemText(i)), Qt::FontRole);
+        view()->setMinimumWidth(300);
+    }
+    QComboBox::showPopup();
 }
 
 int RichFontComboBox::IndexOfFont(const QString& name) const {
@@ -80,7 +103,7 @@ int RichFontComboBox::IndexOfFont(const QString& name) const {
 }
 
 bool RichFontComboBox::DroppedDown() const {
-    return view()->isVisible();
+    return popupReady_ && view()->isVisible();
 }
 
 RichSizeComboBox::RichSizeComboBox(QWidget* parent) : QComboBox(parent) {

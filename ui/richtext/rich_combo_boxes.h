@@ -17,6 +17,14 @@ class RichColorComboBox : public QComboBox {
     // Selects the first item of this colour; a colour without an item selects nothing.
     void SetValue(const QColor& color);
     int IndexOfColor(const QColor& color) const;
+
+    void showPopup() override;
+
+  protected:
+    void initStyleOption(QStyleOptionComboBox* option) const override;
+
+  private:
+    bool popupReady_ = false;
 };
 
 class RichFontComboBox : public QComboBox {
@@ -28,6 +36,11 @@ class RichFontComboBox : public QComboBox {
     // The item whose name equals `name` without regard to letter case, or -1.
     int IndexOfFont(const QString& name) const;
     bool DroppedDown() const;
+
+    void showPopup() override;
+
+  private:
+    bool popupReady_ = false;
 };
 
 class RichSizeComboBox : public QComboBox {

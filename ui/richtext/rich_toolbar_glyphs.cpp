@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <array>
 
 namespace ui {
 
@@ -76,9 +77,7 @@ void UndoArrow(QPainter& p) {
     p.drawPolygon(QPolygon({QPoint(1, 8), QPoint(7, 3), QPoint(7, 9)}));
 }
 
-}  // namespace
-
-QImage RichToolbarGlyph(RichGlyph glyph) {
+QImage DrawGlyph(RichGlyph glyph) {
     QImage image(16, 16, QImage::Format_RGB32);
     image.fill(kKeyColor);
     QPainter p(&image);
@@ -123,6 +122,20 @@ QImage RichToolbarGlyph(RichGlyph glyph) {
     // The key colour must stay in the bottom-left corner, where the button looks it up.
     image.setPixel(0, 15, kKeyColor);
     return image;
+}
+
+constexpr int kGlyphCount = static_cast<int>(RichGlyph::Undo) + 1;
+
+}  // namespace
+
+QImage RichToolbarGlyph(RichGlyph glyph) {
+    // Every toolbar shows the same pictures: they are drawn once per process and shared by all buttons.
+    static const std::array<QImage, kGlyphCount> glyphs = [] {
+        std::array<QImage, kGlyphCount> all;
+        for (int i = 0; i < kGlyphCount; ++i) all[i] = DrawGlyph(static_cast<RichGlyph>(i));
+        return all;
+    }();
+    return glyphs[static_cast<size_t>(glyph)];
 }
 
 }  // namespace ui
