@@ -30,6 +30,25 @@ namespace {
 
 const char kCannotSaveText[] = "<B>Kalkulation kann nicht gespeichert werden:</B><BR>";
 
+// How long a shown window waits for its first paint before it loads its order unpainted.
+constexpr int kPaintWaitMs = 250;
+
+bool IsUserInput(const QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+    }
+}
+
 uint8_t LowByte(int32_t value) {
     return static_cast<uint8_t>(value & 0xFF);
 }
@@ -96,10 +115,64 @@ void TFCalcBasisClass::FormShow() {
 
 bool TFCalcBasisClass::event(QEvent* event) {
     if (gui::WindowMessage::NumberOf(event) == kStartMessage) {
-        StartCalculation();
+        gui::Guarded([this] { StartMessage(); });
         return true;
     }
-    return gui::Form::event(event);
+    const bool handled = gui::Form::event(event);
+    if (event->type() == QEvent::Paint && !painted_) FirstPaintDone();
+    return handled;
+}
+
+// The user sees the window at once, on the host's monitor, with the wait cursor while the order loads:
+// the first start message reads the parameters and places the window; the loading waits until the window
+// has been painted once, and comes with the start message posted again after that paint.
+void TFCalcBasisClass::StartMessage() {
+    if (startStage_ == StartStage::Done) return;
+    if (startStage_ == StartStage::WaitingForPaint) {
+        startStage_ = StartStage::Done;
+        // A window closed before its order was loaded has nothing left to show it in.
+        if (isVisible()) RunStartSteps([this] { LoadAndFinish(); });
+        return;
+    }
+    if (painted_ || !isVisible()) {
+        startStage_ = StartStage::Done;
+        StartCalculation();
+        return;
+    }
+    if (!RunStartSteps([this] { ReadParametersAndPlace(); })) {
+        startStage_ = StartStage::Done;
+        return;
+    }
+    startStage_ = StartStage::WaitingForPaint;
+    // A window that the platform does not paint (never exposed) loads its order all the same.
+    QTimer::singleShot(kPaintWaitMs, this, [this] {
+        if (startStage_ == StartStage::WaitingForPaint) gui::PostWindowMessage(this, kStartMessage);
+    });
+}
+
+void TFCalcBasisClass::FirstPaintDone() {
+    painted_ = true;
+    // Posted, so that the loading starts after the whole window has been painted and shown.
+    if (startStage_ == StartStage::WaitingForPaint) gui::PostWindowMessage(this, kStartMessage);
+}
+
+// A key or click never reaches a window whose order is not loaded yet (accepting it would write an empty
+// order back): one that comes before the first paint loads the order first. A window that is closing
+// after a refusal or a failed start takes nothing more.
+bool TFCalcBasisClass::eventFilter(QObject* watched, QEvent* event) {
+    if (IsUserInput(event) && (startStage_ == StartStage::WaitingForPaint || closing_)) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && (widget == this || isAncestorOf(widget))) {
+            if (startStage_ == StartStage::WaitingForPaint) StartMessage();
+            if (closing_) return true;
+        }
+    }
+    return gui::Form::eventFilter(watched, event);
+}
+
+void TFCalcBasisClass::CloseSoon() {
+    closing_ = true;
+    QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TFCalcBasisClass::ReadHostParameters() {
@@ -126,25 +199,43 @@ void TFCalcBasisClass::ReadHostParameters() {
 }
 
 void TFCalcBasisClass::StartCalculation() noexcept {
+    RunStartSteps([this] {
+        ReadParametersAndPlace();
+        LoadAndFinish();
+    });
+}
+
+void TFCalcBasisClass::ReadParametersAndPlace() {
+    V5 = false;
+    CanCompress = false;
+    ReadHostParameters();
+    if (ScreenIndex != 0) {
+        gui::SetPreferredMonitor(ScreenIndex);
+        gui::PlaceOnMonitor(this);
+    }
+}
+
+void TFCalcBasisClass::LoadAndFinish() {
+    LoadOrderLines();
+    if (RunExtraLoadStep) ExtraLoadStep();
+    AfterLoad();
+}
+
+template <typename Steps>
+bool TFCalcBasisClass::RunStartSteps(Steps&& steps) noexcept {
     const ui::WaitCursor wait;
+    bool done = false;
     gui::Guarded(
         [&] {
-            V5 = false;
-            CanCompress = false;
-            ReadHostParameters();
-            if (ScreenIndex != 0) {
-                gui::SetPreferredMonitor(ScreenIndex);
-                gui::PlaceOnMonitor(this);
-            }
-            LoadOrderLines();
-            if (RunExtraLoadStep) ExtraLoadStep();
-            AfterLoad();
+            steps();
+            done = true;
         },
         [&](const std::string& error) {
             // The window closes without writing back, also when the message itself cannot be shown.
-            const core::ScopeExit closeAfterwards([this] { QTimer::singleShot(0, this, &QWidget::close); });
+            const core::ScopeExit closeAfterwards([this] { CloseSoon(); });
             ShowMessage(ui::PossibleErrorText() + ui::EscapeMessageText(error));
         });
+    return done;
 }
 
 std::unique_ptr<core::MemoryStream> TFCalcBasisClass::OpenPayloadStream() {

@@ -48,8 +48,10 @@ class TFCalcBasisClass : public gui::Form {
     virtual void AfterLoad() {}
     virtual void ExtraLoadStep() {}
 
-    // The start sequence, run from the posted start message. Every error it meets is shown as the start's
-    // error and closes the window.
+    // The start sequence: read the host's parameters, place the window on the host's monitor, load the
+    // order lines, then the function window's hooks. Every error it meets is shown as the start's error and
+    // closes the window. Run from the posted start message, with the window painted once between the
+    // placement and the loading (see StartMessage).
     void StartCalculation() noexcept;
 
     // A readable stream on "ValueA" of the current row, decompressed when the host compresses payloads.
@@ -83,12 +85,28 @@ class TFCalcBasisClass : public gui::Form {
 
   protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Shows one of the frame's own messages (start failure, write-back failure, refusals).
     virtual void ShowMessage(const std::string& text);
+    // Closes the window from the event loop, without writing back; until then it takes no more input.
+    void CloseSoon();
 
   private:
+    enum class StartStage { NotStarted, WaitingForPaint, Done };
+
     void ReadHostParameters();
+    void ReadParametersAndPlace();
+    void LoadAndFinish();
+    // Runs steps of the start sequence under the wait cursor; false when one failed (it has been shown and
+    // the window is closing).
+    template <typename Steps>
+    bool RunStartSteps(Steps&& steps) noexcept;
+    void StartMessage();
+    void FirstPaintDone();
     bool startPosted_ = false;
+    bool painted_ = false;
+    bool closing_ = false;
+    StartStage startStage_ = StartStage::NotStarted;
 };
 
 }  // namespace plugin

@@ -5,7 +5,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
-#include <QTimer>
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -172,7 +171,7 @@ void TFFunction1::AfterLoad() {
     if (Browse || !Netto) {
         ShowMessage(kRefusal);
         QCoreApplication::processEvents();
-        QTimer::singleShot(0, this, &QWidget::close);
+        CloseSoon();
         return;
     }
     setWindowTitle(gui::ToQString(AdressName));
