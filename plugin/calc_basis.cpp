@@ -157,17 +157,28 @@ void TFCalcBasisClass::FirstPaintDone() {
 }
 
 // A key or click never reaches a window whose order is not loaded yet (accepting it would write an empty
-// order back): one that comes before the first paint loads the order first. A window that is closing
+// order back): one that comes before the start has run runs it first. A window that is closing
 // after a refusal or a failed start takes nothing more.
 bool TFCalcBasisClass::eventFilter(QObject* watched, QEvent* event) {
-    if (IsUserInput(event) && (startStage_ == StartStage::WaitingForPaint || closing_)) {
+    const bool startPending = startPosted_ && startStage_ != StartStage::Done;
+    if (IsUserInput(event) && (startPending || closing_)) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget != nullptr && (widget == this || isAncestorOf(widget))) {
-            if (startStage_ == StartStage::WaitingForPaint) StartMessage();
+            if (startPending) FinishStartNow();
             if (closing_) return true;
         }
     }
     return gui::Form::eventFilter(watched, event);
+}
+
+// The start message that is still queued then finds the start done and does nothing.
+void TFCalcBasisClass::FinishStartNow() {
+    if (startStage_ == StartStage::WaitingForPaint) {
+        StartMessage();
+        return;
+    }
+    startStage_ = StartStage::Done;
+    StartCalculation();
 }
 
 void TFCalcBasisClass::CloseSoon() {

@@ -103,6 +103,7 @@ class TFCalcBasisClass : public gui::Form {
     bool RunStartSteps(Steps&& steps) noexcept;
     void StartMessage();
     void FirstPaintDone();
+    void FinishStartNow();
     bool startPosted_ = false;
     bool painted_ = false;
     bool closing_ = false;

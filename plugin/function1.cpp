@@ -170,8 +170,9 @@ void TFFunction1::AfterLoad() {
     LoadFooterFile();
     if (Browse || !Netto) {
         ShowMessage(kRefusal);
-        QCoreApplication::processEvents();
+        // From here on the window only closes: a key still queued must not accept the refused order.
         CloseSoon();
+        QCoreApplication::processEvents();
         return;
     }
     setWindowTitle(gui::ToQString(AdressName));

@@ -261,6 +261,56 @@ TEST(Frame, ScreenParameterPlacesTheWindowOnThatMonitorDuringTheStart) {
 
 namespace {
 
+// What the window showed at its first paint.
+struct FirstPaint : QObject {
+    Frame* frame;
+    bool seen = false;
+    int startsThen = -1;
+    int rowsThen = -1;
+    gui::Rect boundsThen;
+    explicit FirstPaint(Frame* f) : frame(f) { f->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !seen) {
+            seen = true;
+            startsThen = frame->starts;
+            rowsThen = frame->DataGridOrder().RowCount();
+            boundsThen = gui::WindowBounds(*frame);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+// The shown window is placed on the host's monitor and painted before its order is loaded: the user sees
+// it at once, and in its place, while the lines load.
+TEST(Frame, ShownWindowIsPlacedAndPaintedBeforeItsOrderLoads) {
+    gui::EnsureApplication();
+    gui::SetDesktop(std::make_unique<TwoMonitors>());
+    gui::ResetPreferredMonitor();
+    ParamTable table = Table({{"Screen", "1"}});
+    table.AddRow(ParamRow{"DATA", HostOrderLines(), std::nullopt});
+    ShmArea area(kExchangeSize, ParamTableToText(table));
+    auto f = FrameOn({});
+    f->SetPosition(gui::poScreenCenter);
+    f->resize(400, 130);
+    f->OpenExchange(area.Name());
+    FirstPaint painted(f.get());
+    f->show();
+    for (int i = 0; i < 200 && f->starts == 0; ++i) QApplication::processEvents();
+    ASSERT_TRUE(painted.seen);
+    EXPECT_EQ(painted.startsThen, 0);
+    EXPECT_EQ(painted.rowsThen, 2);  // the empty grid: the title row and one empty row
+    EXPECT_EQ(painted.boundsThen.left, 1920 + (1280 - painted.boundsThen.Width()) / 2);
+    EXPECT_EQ(f->starts, 1);
+    EXPECT_EQ(f->DataGridOrder().RowCount(), 4);
+    f.reset();
+    gui::SetDesktop(nullptr);
+    gui::ResetPreferredMonitor();
+}
+
+namespace {
+
 std::string ManyLines(size_t lines) {
     std::string s;
     s.reserve(lines * 3);

@@ -11,9 +11,12 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "grid/data_grid.h"
@@ -368,6 +371,73 @@ TEST(FullTax, F3OnTheSettingsPageAcceptsLikeTheButton) {
     ParamTable back = Returned(area);
     ASSERT_TRUE(back.Locate("ACTION"));
     EXPECT_EQ(back.FieldAsText(ParamField::ValueB), "WRITE");
+}
+
+namespace {
+
+// A window as the frame runs it: created, on its area, shown; events are processed until it has closed
+// or `done` holds.
+std::unique_ptr<Window> ShownOn(ShmArea& area) {
+    gui::EnsureApplication();
+    numbers::ResetSettings(numbers::NumberSettings{});
+    auto w = TFCalcBasisClass::Create<Window>();
+    w->OpenExchange(area.Name());
+    w->show();
+    return w;
+}
+
+void ProcessEventsUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 200 && !done(); ++i) {
+        QApplication::processEvents();
+        QThread::msleep(2);
+    }
+}
+
+}  // namespace
+
+// A key that comes before the start has loaded the order, at any moment after showing, first lets the
+// start run: accepting writes back every line of the order, never an empty grid.
+TEST(FullTax, KeyRightAfterShowingFindsTheOrderLoaded) {
+    FooterFile footer;
+    const std::string lines = OrderLines(kMixedOrder);
+    for (int passes : {0, 1}) {
+        ShmArea area(kExchangeSize, ParamText({{"Netto", "1"}, {"ADRESSNAME", "Bau GmbH"}}, lines));
+        auto w = ShownOn(area);
+        for (int i = 0; i < passes; ++i) QApplication::processEvents();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+        QApplication::sendEvent(w.get(), &press);
+        ProcessEventsUntil([&] { return !w->isVisible(); });
+        EXPECT_EQ(w->windowTitle(), "Bau GmbH") << passes;
+        ParamTable back = Returned(area);
+        ASSERT_TRUE(back.Locate("ACTION")) << passes;
+        ASSERT_TRUE(back.Locate("DATA")) << passes;
+        const std::string written = back.FieldAsText(ParamField::ValueA);
+        EXPECT_EQ(std::count(written.begin(), written.end(), '\n'),
+                  std::count(lines.begin(), lines.end(), '\n'))
+            << passes;
+    }
+}
+
+// A refused order stays as the host wrote it, also when the user's key comes while the refusal shows.
+TEST(FullTax, KeyDuringTheRefusalWritesNothingBack) {
+    class PressingWindow : public Window {
+      protected:
+        void ShowMessage(const std::string& text) override {
+            Window::ShowMessage(text);
+            QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier));
+        }
+    };
+    FooterFile footer;
+    ShmArea area(kExchangeSize, ParamText({{"Netto", "1"}, {"Browse", "1"}}, OrderLines(kMixedOrder)));
+    const std::string before = area.Bytes();
+    gui::EnsureApplication();
+    auto w = TFCalcBasisClass::Create<PressingWindow>();
+    w->OpenExchange(area.Name());
+    w->show();
+    ProcessEventsUntil([&] { return !w->isVisible(); });
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->messages.size(), 1u);
+    EXPECT_EQ(area.Bytes(), before);
 }
 
 TEST(FullTax, SettingsPageLayout) {
