@@ -182,7 +182,7 @@ void TFCalcBasisClass::FinishStartNow() {
 }
 
 void TFCalcBasisClass::CloseSoon() {
-    closing_ = true;
+    TakeNoMoreInput();
     QTimer::singleShot(0, this, &QWidget::close);
 }
 

@@ -90,6 +90,8 @@ class TFCalcBasisClass : public gui::Form {
     virtual void ShowMessage(const std::string& text);
     // Closes the window from the event loop, without writing back; until then it takes no more input.
     void CloseSoon();
+    // Keys and clicks no longer reach the window (it is about to close).
+    void TakeNoMoreInput() { closing_ = true; }
 
   private:
     enum class StartStage { NotStarted, WaitingForPaint, Done };

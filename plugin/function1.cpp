@@ -99,6 +99,9 @@ TFFunction1::TFFunction1(QWidget* parent) : TFCalcBasisClass(parent) {
     TabSheet1 = new gui::Panel;
     TabSheet1->setObjectName("TabSheet1");
     gui::ReplaceLibraryClass(TabSheet1, {"TTabSheet"});
+    // Each page is added before it is filled: its controls then take the window's font once, as they are
+    // made, instead of all over again when the page moves into the page control.
+    PageControl1->addTab(TabSheet1, "Kalkulation");
     HTMLabel1 = new ui::TKTHTM(TabSheet1);
     HTMLabel1->setObjectName("HTMLabel1");
     // The explanation is the component pack's HTML label; our own label renders its markup equally.
@@ -109,6 +112,7 @@ TFFunction1::TFFunction1(QWidget* parent) : TFCalcBasisClass(parent) {
     TabSheet2 = new gui::Panel;
     TabSheet2->setObjectName("TabSheet2");
     gui::ReplaceLibraryClass(TabSheet2, {"TTabSheet"});
+    PageControl1->addTab(TabSheet2, "Einstellungen");
     BxRichToolBar1 = new ui::TBxRichToolBar(TabSheet2);
     BxRichToolBar1->setObjectName("BxRichToolBar1");
     BxRichToolBar1->setProperty("Align", gui::alTop);
@@ -125,8 +129,6 @@ TFFunction1::TFFunction1(QWidget* parent) : TFCalcBasisClass(parent) {
     PH->setLineWrapMode(QTextEdit::NoWrap);
     PH->setFocusPolicy(Qt::ClickFocus);
     BxRichToolBar1->SetRichEditor(PH);
-    PageControl1->addTab(TabSheet1, "Kalkulation");
-    PageControl1->addTab(TabSheet2, "Einstellungen");
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this] { gui::Guarded([this] { PageControl1Change(); }); });
     setFixedWidth(kClientWidth);
@@ -171,8 +173,9 @@ void TFFunction1::AfterLoad() {
     if (Browse || !Netto) {
         ShowMessage(kRefusal);
         // From here on the window only closes: a key still queued must not accept the refused order.
-        CloseSoon();
+        TakeNoMoreInput();
         QCoreApplication::processEvents();
+        CloseSoon();
         return;
     }
     setWindowTitle(gui::ToQString(AdressName));

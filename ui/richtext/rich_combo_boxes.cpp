@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QStyleOptionComboBox>
 #include <algorithm>
@@ -108,9 +109,13 @@ bool RichFontComboBox::DroppedDown() const {
 
 RichSizeComboBox::RichSizeComboBox(QWidget* parent) : QComboBox(parent) {
     setFocusPolicy(Qt::ClickFocus);
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
     addItems({"5", "8", "10", "11", "12", "14", "16", "18", "20", "22", "24", "36", "72"});
+    // Editable through its own line edit: the drop-down list is then made when it first drops down, not
+    // with every toolbar.
+    auto* edit = new QLineEdit(this);
+    edit->setPalette(palette());
+    setLineEdit(edit);
+    setInsertPolicy(QComboBox::NoInsert);
     QFont arial("Arial");
     arial.setPointSize(7);
     setFont(arial);
