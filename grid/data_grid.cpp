@@ -264,31 +264,16 @@ void TDataGrid::WriteLines(core::Stream& stream) {
         const T_StringSparseList* cells = RowCells(r);  // looked up once for the whole row
         const std::string_view second = SecondLineOf(cells);
         const std::string_view texts = cells ? cells->Texts() : std::string_view();
-        if (ownCells && WrittenAsKept(cells)) {
+        if (ownCells && texts.size() <= grid::kKeptRowBytes && WrittenAsKept(cells)) {
             // Nothing in the row to escape or double: each text goes out between quotes as it is.
-            char* p = out.Room(texts.size() + 3 * static_cast<size_t>(n) + 32 + 5);
-            int next = 0;  // the first column not yet written
-            if (cells)
-                cells->ForEachText([&](int col, std::string_view text) {
-                    if (col >= n) return;
-                    for (; next < col; ++next) p = grid::PutDelimited(p, {});
-                    // Texts away from the row's end go out in whole copies of 32 bytes.
-                    *p++ = '"';
-                    const size_t room = static_cast<size_t>(texts.data() + texts.size() - text.data());
-                    if (text.size() <= 32 && room >= 32)
-                        std::memcpy(p, text.data(), 32), p += text.size();
-                    else
-                        p = grid::CopyExact(p, text.data(), text.size());
-                    *p++ = '"', *p++ = ',';
-                    next = col + 1;
-                });
-            for (; next < n; ++next) p = grid::PutDelimited(p, {});
-            if (second.empty()) {  // the usual row ends here
-                std::memcpy(p, "\"\",\r\n", 5);
-                out.Commit(p + 5);
+            char* p = out.Room(grid::KeptRowRoom(texts.size(), n));
+            p = grid::PutKeptRow(p, cells, n);
+            if (second.empty()) {  // the usual row ends here; its last field's opening quote is out
+                std::memcpy(p, "\",\r\n", 4);
+                out.Commit(p + 4);
                 continue;
             }
-            out.Commit(p);
+            out.Commit(p - 1);
         } else {
             for (int c = 0; c < n; ++c)
                 out.Field(source[c] < 0 ? CellTextView(source[c], r)
@@ -351,6 +336,25 @@ bool TDataGrid::LoadFromStream(core::Stream& stream) {
     }
     FireUserHeigth();
     return ok;
+}
+
+void TDataGrid::StoreDelimitedRow(int row, const char* line, size_t readable, const uint32_t* fieldEnds,
+                                  size_t n, char* bytes, uint32_t* textEnds,
+                                  T_StringSparseList::BlockPool& pool) {
+    // Empty texts after the last one that is not take no place in the row.
+    size_t texts = n;
+    while (texts > 0 && fieldEnds[texts - 1] - (texts > 1 ? fieldEnds[texts - 2] : 0) == 3) --texts;
+    T_StringSparseList* fresh = texts ? FreshRowList(row, n) : nullptr;
+    if (!fresh) {
+        grid::PackDelimited(line, readable, fieldEnds, n, bytes, textEnds);
+        SetRowPacked(row, nullptr, textEnds, n, bytes, &pool);
+        return;
+    }
+    const uint32_t total = fieldEnds[texts - 1] - 3 * static_cast<uint32_t>(texts);  // the quotes and commas
+    const T_StringSparseList::Room room = fresh->AssignRoom(texts, total, pool);
+    grid::PackDelimited(line, readable, fieldEnds, texts, room.bytes, room.ends);
+    // Texts written this way hold nothing the writer escapes: the row is marked so.
+    fresh->SetMark();
 }
 
 void TDataGrid::DropRowsAfterFailedLoad() noexcept {
@@ -454,13 +458,9 @@ bool TDataGrid::ReadLines(core::Stream& stream) {
                 // their columns as they stand.
                 const uint32_t* delimitedEnds = nullptr;
                 read = fields.ReadDelimited(line, cellFields, delimitedEnds, pos);
-                if (read != grid::FieldSplitter::kNotDelimited) {
-                    grid::PackDelimited(line.data(), delimitedEnds, read, bytes, fieldEnds.data());
-                    const bool fresh = !RowCells(row);  // then the row holds these texts only
-                    SetRowPacked(row, nullptr, fieldEnds.data(), read, bytes, &pool);
-                    // Texts written this way hold nothing the writer escapes: the row is marked so.
-                    if (const T_StringSparseList* cells = RowCells(row); fresh && cells) cells->SetMark();
-                }
+                if (read != grid::FieldSplitter::kNotDelimited)
+                    StoreDelimitedRow(row, line.data(), fields.Readable(), delimitedEnds, read, bytes,
+                                      fieldEnds.data(), pool);
             }
             // Where the second line's bytes lie in the row's bytes, when the line has one.
             size_t secondBegin = 0, secondEnd = 0;

@@ -219,6 +219,13 @@ class TDataGrid : public T_StringGrid {
     };
     std::optional<PendingLookup> pendingLookup_;  // one hand-over at a time
     bool ReadLines(core::Stream& stream);
+    // Stores the n fields of a line written as texts with nothing to escape ("text", each, ending at
+    // fieldEnds[k] in line, of which readable bytes may be read) as the texts of columns 0..n-1, with the
+    // write hooks muted. A row that held nothing gets them straight into its storage from the pool;
+    // bytes and textEnds (room for the line's bytes and 32 more, and for n offsets) are the way for any
+    // other.
+    void StoreDelimitedRow(int row, const char* line, size_t readable, const uint32_t* fieldEnds, size_t n,
+                           char* bytes, uint32_t* textEnds, T_StringSparseList::BlockPool& pool);
     void WriteLines(core::Stream& stream);
     // Whether a row's texts go out as they are kept: none of them needs anything escaped or doubled.
     static bool WrittenAsKept(const T_StringSparseList* cells);

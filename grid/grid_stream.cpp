@@ -428,6 +428,7 @@ ScanKernel BestScanKernel() {
 }
 
 size_t FieldSplitter::ScanLine(const char* data, size_t size) {
+    readable_ = size;
     FieldEndScan scan{fieldEnds_, fieldEndRoom_, 0, SIZE_MAX};
     size_t length;
     switch (kernel_) {
@@ -529,16 +530,26 @@ bool NeedsEscape(std::string_view bytes) {
     return false;
 }
 
-void PackDelimited(const char* line, const uint32_t* fieldEnds, size_t n, char* out, uint32_t* textEnds) {
+void PackDelimited(const char* line, size_t readable, const uint32_t* fieldEnds, size_t n, char* out,
+                   uint32_t* textEnds) {
     uint32_t begin = 0, used = 0;
     const uint32_t last = n ? fieldEnds[n - 1] : 0;
+    if (last + 16 <= readable) {
+        // Every text is copied in whole 16-byte steps: the bytes read past one lie within the line's
+        // readable bytes, those written past it are overwritten by the next text or lie in out's room.
+        for (size_t k = 0; k < n; ++k) {
+            const uint32_t length = fieldEnds[k] - begin - 3;  // the quotes and the comma
+            std::memcpy(out + used, line + begin + 1, 16);
+            if (length > 16) CopyInSteps(out + used + 16, line + begin + 17, length - 16);
+            used += length;
+            textEnds[k] = used;
+            begin = fieldEnds[k];
+        }
+        return;
+    }
     for (size_t k = 0; k < n; ++k) {
-        const uint32_t length = fieldEnds[k] - begin - 3;  // the quotes and the comma
-        // Most texts are short: one copy of 32 bytes, where the fields hold that many, spares a call.
-        if (length <= 32 && begin + 33 <= last)
-            std::memcpy(out + used, line + begin + 1, 32);
-        else
-            std::memcpy(out + used, line + begin + 1, length);
+        const uint32_t length = fieldEnds[k] - begin - 3;
+        if (length) std::memcpy(out + used, line + begin + 1, length);
         used += length;
         textEnds[k] = used;
         begin = fieldEnds[k];

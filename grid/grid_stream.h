@@ -1,6 +1,7 @@
 #pragma once
 // The pieces of the host's order-line text format: reading lines and quoted fields, and the escapes of
 // cell texts. The grid assembles them into its LoadFromStream and SaveToStream.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -57,6 +58,8 @@ class FieldSplitter {
     // stays.
     static constexpr size_t kNotDelimited = SIZE_MAX;
     size_t ReadDelimited(std::string_view line, size_t max, const uint32_t*& ends, size_t& pos) const;
+    // The bytes from the start of the line ScanLine took that may be read: the size it was given.
+    size_t Readable() const { return readable_; }
 
   private:
     ScanKernel kernel_;
@@ -71,6 +74,7 @@ class FieldSplitter {
     size_t fieldEndRoom_ = 0;
     size_t fieldEndCount_ = 0;
     size_t firstBad_ = 0;  // the first byte that keeps a field before it from being taken as written
+    size_t readable_ = 0;
 };
 
 // Reads a stream from its position: the bytes the stream holds in memory where it has them, otherwise in
@@ -152,20 +156,11 @@ class FieldWriter {
 
 // Whether texts need anything escaped or doubled when written: a byte 0, LF, CR, "%" or double quote.
 bool NeedsEscape(std::string_view bytes);
-// Writes a text that needs nothing escaped in the writer's form, "text", followed by a comma; returns
-// the end. The text's bytes plus three must fit.
-inline char* PutDelimited(char* p, std::string_view text) {
-    *p++ = '"';
-    if (!text.empty()) std::memcpy(p, text.data(), text.size());
-    p += text.size();
-    *p++ = '"';
-    *p++ = ',';
-    return p;
-}
 // Texts written "text", one after the other: field k with its quotes and comma ends at fieldEnds[k] in
-// line. Packs their texts back to back into out (room for the fields' bytes and 32 more) and sets
-// textEnds[k] to where text k ends there.
-void PackDelimited(const char* line, const uint32_t* fieldEnds, size_t n, char* out, uint32_t* textEnds);
+// line, of which readable bytes may be read. Packs their texts back to back into out (room for the texts'
+// bytes and 16 more, which may be overwritten) and sets textEnds[k] to where text k ends there.
+void PackDelimited(const char* line, size_t readable, const uint32_t* fieldEnds, size_t n, char* out,
+                   uint32_t* textEnds);
 // Copies n bytes in whole 16-byte steps: at least 15 readable bytes must follow the source and 15
 // writable bytes the destination. Returns the end of the bytes copied.
 inline char* CopyInSteps(char* to, const char* from, size_t n) {
@@ -173,26 +168,57 @@ inline char* CopyInSteps(char* to, const char* from, size_t n) {
     return to + n;
 }
 
-// Copies n bytes without reading or writing past either end, in a few fixed-size moves that may
-// overlap instead of a call: for the short texts of a row that end too near its last byte to be copied
-// in whole steps. Returns the end of the bytes copied.
-inline char* CopyExact(char* to, const char* from, size_t n) {
-    if (n >= 16) {
-        for (size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
-        std::memcpy(to + n - 16, from + n - 16, 16);
-    } else if (n >= 8) {
-        uint64_t a, b;
-        std::memcpy(&a, from, 8), std::memcpy(&b, from + n - 8, 8);
-        std::memcpy(to, &a, 8), std::memcpy(to + n - 8, &b, 8);
-    } else if (n >= 4) {
-        uint32_t a, b;
-        std::memcpy(&a, from, 4), std::memcpy(&b, from + n - 4, 4);
-        std::memcpy(to, &a, 4), std::memcpy(to + n - 4, &b, 4);
-    } else if (n) {
-        const char a = from[0], b = from[n / 2], c = from[n - 1];
-        to[0] = a, to[n / 2] = b, to[n - 1] = c;
+// Rows whose texts need nothing escaped are written from a copy on the stack up to this size.
+inline constexpr size_t kKeptRowBytes = 4096;
+// The room PutKeptRow needs for a row of n fields whose texts take the given bytes.
+inline constexpr size_t KeptRowRoom(size_t textBytes, int n) {
+    return textBytes + 3 * static_cast<size_t>(n) + 2 + 32;
+}
+// Writes the texts of a row that needs nothing escaped or doubled, positions 0 to n-1, each as "text",
+// (a position the row skips as an empty one; those from n on are left out), and then the opening quote
+// of the field after them; returns the end. The row (none for a row without texts) shows its texts back
+// to back through Texts(), at most kKeptRowBytes of them, where each lies through TextItems(), and
+// whether 16 bytes past them may be read through ReadsAhead(). p needs KeptRowRoom bytes.
+template <typename Row>
+char* PutKeptRow(char* p, const Row* row, int n) {
+    // The closing quote and comma of a field and the opening quote of the next, in one move of four
+    // bytes (the fourth is overwritten by what follows).
+    auto between = [](char* at) {
+        std::memcpy(at, "\",\"", 4);
+        return at + 3;
+    };
+    *p++ = '"';
+    const uint32_t limit = static_cast<uint32_t>(n);
+    uint32_t next = 0;  // the first position not yet written
+    if (row && !row->Texts().empty()) {
+        // The texts go out in whole 16-byte moves, however near the row's end they lie: no text needs a
+        // copy of its own exact length. A row that cannot be read past its end is copied onto the stack.
+        const std::string_view texts = row->Texts();
+        const char* from = texts.data();
+        alignas(32) char local[kKeptRowBytes + 32];
+        if (!row->ReadsAhead()) from = static_cast<const char*>(std::memcpy(local, from, texts.size()));
+        const auto items = row->TextItems();
+        uint32_t begin = 0;  // where item k's text begins
+        auto put = [&](uint32_t k) {
+            const uint32_t end = items.ends[k], size = end - begin;
+            std::memcpy(p, from + begin, 16);
+            if (size > 16) CopyInSteps(p + 16, from + begin + 16, size - 16);
+            p = between(p + size);
+            begin = end;
+        };
+        if (!items.cols) {  // item k is position k
+            next = std::min(items.count, limit);
+            for (uint32_t k = 0; k < next; ++k) put(k);
+        } else {
+            for (uint32_t k = 0; k < items.count && items.cols[k] < limit; ++k) {
+                for (; next < items.cols[k]; ++next) p = between(p);
+                put(k);
+                next = items.cols[k] + 1;
+            }
+        }
     }
-    return to + n;
+    for (; next < limit; ++next) p = between(p);
+    return p;
 }
 
 // Unescapes size bytes at data in place; returns the unescaped length.

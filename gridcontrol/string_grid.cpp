@@ -253,6 +253,15 @@ void T_StringGrid::SetRowPacked(int row, const int* cols, const uint32_t* ends, 
         for (size_t k = 0; k < n; ++k) CellChanged(cols ? cols[k] : static_cast<int>(k), row);
 }
 
+T_StringSparseList* T_StringGrid::FreshRowList(int row, size_t columns) {
+    if (RowList(row)) return nullptr;
+    T_StringSparseList& fresh = SpareRowList();
+    AddRowList(row, fresh);
+    if (Constructed())  // otherwise there is nothing to repaint or to forget
+        for (size_t k = 0; k < columns; ++k) CellChanged(static_cast<int>(k), row);
+    return &fresh;
+}
+
 std::vector<std::pair<int, std::string_view>> T_StringGrid::PackedTexts(const int* cols, const uint32_t* ends,
                                                                         size_t n, const char* bytes) {
     std::vector<std::pair<int, std::string_view>> texts(n);

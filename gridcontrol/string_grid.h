@@ -73,6 +73,10 @@ class T_StringGrid : public T_DrawGrid {
     // columns ascend. The storage of rows built that way comes from the pool when one is given.
     void SetRowPacked(int row, const int* cols, const uint32_t* ends, size_t n, const char* bytes,
                       T_StringSparseList::BlockPool* pool = nullptr);
+    // For a loader whose hooks are muted: the list of a row that holds nothing yet, taken for the row, to
+    // be filled (T_StringSparseList::AssignRoom) with texts of the columns from 0 on; its cells count as
+    // changed. None for a row that holds something: its texts are stored another way.
+    T_StringSparseList* FreshRowList(int row, size_t columns);
     // The texts of a row, none for a row that holds nothing; for reading many cells of one row.
     const T_StringSparseList* RowCells(int row) const { return RowList(row); }
     gridcontrol::CellObject* GetCellObject(int col, int row) const;

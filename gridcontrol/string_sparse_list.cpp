@@ -55,6 +55,7 @@ std::vector<T_StringSparseList::Entry>& T_StringSparseList::Entries() const {
 namespace {
 
 constexpr size_t kChunkWords = size_t{1} << 14;  // 64 KiB
+constexpr size_t kReadAheadWords = T_StringSparseList::kReadAhead / sizeof(uint32_t);
 
 void ReleaseChunk(uint32_t* chunk) {
     if (--chunk[0] == 0) delete[] chunk;
@@ -67,9 +68,9 @@ T_StringSparseList::BlockPool::~BlockPool() {
 }
 
 uint32_t* T_StringSparseList::BlockPool::Take(size_t words) {
-    if (!chunk_ || used_ + words > capacity_) {
+    if (!chunk_ || used_ + words + kReadAheadWords > capacity_) {
         if (chunk_) ReleaseChunk(chunk_);
-        capacity_ = std::max(kChunkWords, words + 1);
+        capacity_ = std::max(kChunkWords, words + 1 + kReadAheadWords);
         chunk_ = new uint32_t[capacity_];
         chunk_[0] = 1;  // the pool's own hold
         used_ = 1;
@@ -244,6 +245,17 @@ void T_StringSparseList::AssignPacked(const int* cols, const uint32_t* ends, siz
         begin = ends[k];
     }
     Build(entries, pool);
+}
+
+T_StringSparseList::Room T_StringSparseList::AssignRoom(size_t n, uint32_t total, BlockPool& pool) {
+    CheckIndex(static_cast<int>(std::min<size_t>(n - 1, INT32_MAX)));
+    block_ = Allocate(n + (size_t{total} + 3) / 4, &pool);
+    items_ = static_cast<uint32_t>(n);
+    sparse_ = 0;
+    marked_ = 0;
+    byteCount_ = total;  // what Recount would find once the caller has written the offsets
+    count_ = static_cast<uint32_t>(n);
+    return {block_.get(), reinterpret_cast<char*>(block_.get() + n)};
 }
 
 void T_StringSparseList::SetObjects(const ObjectSlot* from, size_t n) {

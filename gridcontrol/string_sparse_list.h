@@ -17,7 +17,8 @@ class T_StringSparseList {
   public:
     // Hands out the storage of many lists from shared chunks, for rows filled one after the other as a
     // load does: one allocation per chunk instead of one per row. A chunk is freed when the pool and
-    // every list that took storage from it have let go.
+    // every list that took storage from it have let go. Each piece handed out is followed by at least
+    // kReadAhead bytes of the same chunk: the next pieces, or a reserve at the chunk's end.
     class BlockPool {
       public:
         BlockPool() = default;
@@ -49,25 +50,20 @@ class T_StringSparseList {
     // The texts of every position back to back, position 0 first: for code that looks at all of a
     // row's bytes at once.
     std::string_view Texts() const { return {Bytes(), byteCount_}; }
-    // Calls visit(position, text) for the positions in ascending order: every position up to the last
-    // text where the row keeps one offset per position (empty texts included), only those holding a
-    // text where it keeps them sparse. The texts lie back to back as Texts() shows them. (Inline: a
-    // writer visits every row.)
-    template <typename Visit>
-    void ForEachText(Visit&& visit) const {
-        // Taken apart first: what the visitor writes cannot change them.
-        const uint32_t items = items_;
-        const uint32_t* const cols = sparse_ ? Cols() : nullptr;
-        const uint32_t* const ends = Ends();
-        const char* const bytes = Bytes();
-        uint32_t begin = 0;
-        for (uint32_t k = 0; k < items; ++k) {
-            const uint32_t end = ends[k];
-            visit(cols ? static_cast<int>(cols[k]) : static_cast<int>(k),
-                  std::string_view(bytes + begin, end - begin));
-            begin = end;
-        }
-    }
+    // Where the texts lie in Texts(): item k's text ends at ends[k] (and begins where item k-1's ends, item
+    // 0's at 0). Item k is position k where the row keeps one offset per position (empty texts included,
+    // up to the last text), position cols[k] where it keeps them sparse (then only texts are items).
+    struct Items {
+        const uint32_t* cols;  // none where item k is position k
+        const uint32_t* ends;
+        uint32_t count;
+    };
+    Items TextItems() const { return {sparse_ ? Cols() : nullptr, Ends(), items_}; }
+    // Whether kReadAhead bytes past the end of Texts() may be read as well (what they hold means nothing),
+    // so that a reader may copy texts near the end in whole steps: true for rows whose storage came from
+    // a pool.
+    static constexpr size_t kReadAhead = 32;
+    bool ReadsAhead() const { return block_ && block_.get()[-1] != 0; }
     // A mark that code reading the texts may set, to remember what it found in them: every change of
     // the list clears it, so a set mark speaks of the texts as they are.
     bool Marked() const { return marked_; }
@@ -82,6 +78,16 @@ class T_StringSparseList {
     // those in between stay empty. The storage comes from the pool when one is given.
     void AssignPacked(const int* cols, const uint32_t* ends, size_t n, const char* bytes,
                       BlockPool* pool = nullptr);
+    // Where a caller that fills a list itself writes: text k's end offset at ends[k], the texts back to
+    // back at bytes.
+    struct Room {
+        uint32_t* ends;
+        char* bytes;
+    };
+    // Makes an empty list without objects hold n texts (n > 0) at positions 0..n-1, the last of them not
+    // empty, with storage from the pool; the caller then writes them into the room returned, so that
+    // ends[n-1] is total. kReadAhead bytes past the texts may be written as well (what they get is lost).
+    Room AssignRoom(size_t n, uint32_t total, BlockPool& pool);
     // Setting none on an item with empty text removes it; an object on an absent item creates one.
     void PutObject(int index, gridcontrol::CellObject* object);
     void Insert(int index, std::string_view text);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "grid/smart_data_grid_view.h"
+#include "gridcontrol/string_sparse_list.h"
 #include "numbers/number_settings.h"
 #include "platform/core/errors.h"
 #include "platform/gui/application.h"
@@ -267,15 +268,15 @@ TEST(GridStreamFields, TextsNeedEscapeOnlyWithSpecialBytes) {
 TEST(GridStreamFields, DelimitedFieldsArePackedAsTheirTexts) {
     const std::string line = R"("ab","","cde","",)";
     const uint32_t fieldEnds[] = {5, 8, 14, 17};
-    char out[16];
-    uint32_t textEnds[4];
-    grid::PackDelimited(line.data(), fieldEnds, 4, out, textEnds);
-    EXPECT_EQ(std::string_view(out, textEnds[3]), "abcde");
-    EXPECT_EQ(std::vector<uint32_t>(textEnds, textEnds + 4), (std::vector<uint32_t>{2, 2, 5, 5}));
-    char written[32];
-    char* p = written;
-    for (std::string_view t : {"ab", "", "cde", ""}) p = grid::PutDelimited(p, t);
-    EXPECT_EQ(std::string_view(written, p - written), line);
+    // With no byte to read past the line the texts are copied exactly; with 16 in whole steps.
+    const std::string padded = line + std::string(16, '-');
+    for (const std::string& bytes : {line, padded}) {
+        char out[5 + 16];
+        uint32_t textEnds[4];
+        grid::PackDelimited(bytes.data(), bytes.size(), fieldEnds, 4, out, textEnds);
+        EXPECT_EQ(std::string_view(out, textEnds[3]), "abcde");
+        EXPECT_EQ(std::vector<uint32_t>(textEnds, textEnds + 4), (std::vector<uint32_t>{2, 2, 5, 5}));
+    }
 }
 
 TEST_F(GridStream, RoundTripOfTextsWithEscapesAtEveryPlace) {
@@ -404,15 +405,45 @@ TEST(GridStreamSave, WriteErrorIsShownAndReported) {
     EXPECT_FALSE(g.Updating());
 }
 
-TEST(GridStreamFields, ExactCopiesTouchNoByteOutsideTheText) {
-    std::string from;
-    for (int i = 0; i < 48; ++i) from += static_cast<char>('A' + i % 26);
-    for (size_t n = 0; n <= 40; ++n) {
-        std::string to(64, '-');
-        char* end = grid::CopyExact(to.data() + 8, from.data() + 4, n);
-        EXPECT_EQ(end, to.data() + 8 + n) << n;
-        EXPECT_EQ(to, std::string(8, '-') + from.substr(4, n) + std::string(56 - n, '-')) << n;
-    }
+TEST(GridStreamFields, KeptRowsAreWrittenAsQuotedFields) {
+    // Rows of texts with nothing to escape, from a pool (read past their end) and of their own (copied
+    // first), dense and sparse, with texts beyond the columns written, at every text length.
+    struct Case {
+        std::vector<std::pair<int, std::string>> texts;
+        int columns;
+    };
+    std::vector<Case> cases = {{{}, 3},
+                               {{{0, "a"}}, 1},
+                               {{{1, "xy"}, {4, "z"}}, 6},
+                               {{{0, "a"}, {40, "far"}}, 50},
+                               {{{0, "a"}, {2, "b"}, {9, "gone"}}, 4}};
+    for (size_t length = 0; length <= 40; ++length)
+        cases.push_back({{{0, std::string(length, 'p')}, {1, std::string(length / 2, 'q')}}, 3});
+    for (const Case& c : cases)
+        for (const bool pooled : {false, true}) {
+            T_StringSparseList::BlockPool pool;
+            T_StringSparseList row;
+            std::vector<int> cols;
+            std::vector<uint32_t> ends;
+            std::string bytes;
+            for (const auto& [col, text] : c.texts) {
+                cols.push_back(col);
+                bytes += text;
+                ends.push_back(static_cast<uint32_t>(bytes.size()));
+            }
+            if (!cols.empty())
+                row.AssignPacked(cols.data(), ends.data(), cols.size(), bytes.data(),
+                                 pooled ? &pool : nullptr);
+            std::string expected;
+            for (int k = 0; k < c.columns; ++k) expected += grid::Quote(row.Get(k)) + ",";
+            std::string out(grid::KeptRowRoom(bytes.size(), c.columns), '\0');
+            char* end = grid::PutKeptRow(out.data(), &row, c.columns);
+            EXPECT_EQ(std::string(out.data(), end), expected + "\"") << bytes << " " << pooled;
+            EXPECT_EQ(row.ReadsAhead(), pooled && !bytes.empty());
+        }
+    std::string out(grid::KeptRowRoom(0, 2), '\0');
+    const T_StringSparseList* none = nullptr;
+    EXPECT_EQ(std::string(out.data(), grid::PutKeptRow(out.data(), none, 2)), "\"\",\"\",\"");
 }
 
 TEST_F(GridStream, EveryTextLengthAtTheRowsEndComesBack) {

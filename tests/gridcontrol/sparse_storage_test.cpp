@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -200,6 +201,36 @@ TEST(T_StringSparseList, PackedRowsKeepTheirTextsWhateverLetsGoFirst) {
     const uint32_t none[] = {0, 0};
     empty.AssignPacked(cols, none, 2, bytes);  // only empty texts: the list stays empty
     EXPECT_EQ(empty.Count(), 0);
+}
+
+TEST(T_StringSparseList, RowsFilledInPlaceReadLikePackedOnes) {
+    // A loader writes the texts "ab", "", "cde" straight into the storage, and the bytes the room lets it
+    // write past them; a chunk's last piece must leave those bytes inside the chunk as well.
+    std::vector<std::unique_ptr<T_StringSparseList>> rows;
+    {
+        T_StringSparseList::BlockPool pool;
+        for (int i = 0; i < 6000; ++i) {  // enough rows for several storage chunks
+            rows.push_back(std::make_unique<T_StringSparseList>());
+            const T_StringSparseList::Room room = rows.back()->AssignRoom(3, 5, pool);
+            const uint32_t ends[] = {2, 2, 5};
+            std::memcpy(room.ends, ends, sizeof ends);
+            std::memcpy(room.bytes, "abcde", 5);
+            std::memset(room.bytes + 5, '-', T_StringSparseList::kReadAhead);
+        }
+    }
+    for (auto& row : rows) {
+        ASSERT_EQ(row->Count(), 3);
+        EXPECT_EQ(row->Get(0), "ab");
+        EXPECT_EQ(row->Get(1), "");
+        EXPECT_EQ(row->Get(2), "cde");
+        EXPECT_EQ(row->Texts(), "abcde");
+        EXPECT_TRUE(row->ReadsAhead());
+        EXPECT_FALSE(row->Marked());
+    }
+    rows[3]->Put(1, "x");  // a written row moves to storage of its own, which ends with its texts
+    EXPECT_EQ(rows[3]->Texts(), "abxcde");
+    EXPECT_FALSE(rows[3]->ReadsAhead());
+    EXPECT_EQ(rows[4]->Texts(), "abcde");
 }
 
 TEST(T_StringSparseList, TextsFarApartTakeNoMemoryForTheEmptyCellsBetween) {
