@@ -57,11 +57,12 @@ struct TimedPart {
     }
 };
 
-// Watches for the first paint of the modal window and, once that paint is over, calls `done` and closes
-// the window.
+// Watches for the first paint of the modal window (or the first event of another type) and, once the
+// event that brought it is over, calls `done` and closes the window.
 class FirstPaint : public QObject {
   public:
-    explicit FirstPaint(std::function<void()> done) : done_(std::move(done)) {
+    explicit FirstPaint(std::function<void()> done, QEvent::Type type = QEvent::Paint)
+        : done_(std::move(done)), type_(type) {
         qApp->installEventFilter(this);
     }
     ~FirstPaint() override { qApp->removeEventFilter(this); }
@@ -69,7 +70,7 @@ class FirstPaint : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (seen_ || event->type() != QEvent::Paint || widget == nullptr) return false;
+        if (seen_ || event->type() != type_ || widget == nullptr) return false;
         QWidget* window = widget->window();
         if (window != QApplication::activeModalWidget() && !window->isModal()) return false;
         seen_ = true;
@@ -83,6 +84,7 @@ class FirstPaint : public QObject {
 
   private:
     std::function<void()> done_;
+    QEvent::Type type_;
     bool seen_ = false;
 };
 
@@ -102,11 +104,13 @@ std::string AreaText(int lines) {
     return plugin::ParamTableToText(t);
 }
 
-// One call of the module, timed from the call to the end of the first paint.
+// One call of the module, timed from the call to the end of the first paint (or of the first event of
+// `until` in the window).
 void RunModuleOnce(testing_support::ShmArea& area, const std::string& text,
-                   const std::function<void()>& start, const std::function<void()>& painted) {
+                   const std::function<void()>& start, const std::function<void()>& painted,
+                   QEvent::Type until = QEvent::Paint) {
     area.Fill(text);
-    FirstPaint watcher(painted);
+    FirstPaint watcher(painted, until);
     start();
     CalcModuleRun(area.Name().c_str());
 }
@@ -150,6 +154,19 @@ void BM_ModuleFirstPaint(benchmark::State& state) {
     }
 }
 
+// Not a target, shown beside the first paint: until the order is loaded and the start sequence is over
+// (its last step but one sets the window's caption, the order's address name).
+void BM_ModuleOrderLoaded(benchmark::State& state) {
+    testing_support::ShmArea area(1000000);
+    const std::string text = AreaText(static_cast<int>(state.range(0)));
+    TimedPart timed{state};
+    for (auto _ : state) {
+        state.PauseTiming();
+        RunModuleOnce(area, text, timed.Start(), timed.Stop(), QEvent::WindowTitleChange);
+        state.ResumeTiming();
+    }
+}
+
 void BM_PlainDialogFirstPaint(benchmark::State& state) {
     TimedPart timed{state};
     for (auto _ : state) {
@@ -162,6 +179,7 @@ void BM_PlainDialogFirstPaint(benchmark::State& state) {
 BENCHMARK(BM_PlainDialogFirstPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModuleFirstPaint)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModuleFirstPaint)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModuleOrderLoaded)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The first call in a process also pays what is done once per process (fonts, cursors): measured once,
 // after a plain dialog has brought Qt itself up, and printed beside a second plain dialog.
@@ -188,5 +206,6 @@ int main(int argc, char** argv) {
     ReportFirstCall();
     return bench::RunWithRatios(argc, argv,
                                 {{"BM_ModuleFirstPaint/0", "BM_PlainDialogFirstPaint"},
-                                 {"BM_ModuleFirstPaint/20000", "BM_PlainDialogFirstPaint"}});
+                                 {"BM_ModuleFirstPaint/20000", "BM_PlainDialogFirstPaint"},
+                                 {"BM_ModuleOrderLoaded/20000", "BM_PlainDialogFirstPaint"}});
 }
