@@ -109,6 +109,10 @@ bool RichFontComboBox::DroppedDown() const {
 
 RichSizeComboBox::RichSizeComboBox(QWidget* parent) : QComboBox(parent) {
     setFocusPolicy(Qt::ClickFocus);
+    // The font first: the line edit made below takes it as it is made.
+    QFont arial("Arial");
+    arial.setPointSize(7);
+    setFont(arial);
     addItems({"5", "8", "10", "11", "12", "14", "16", "18", "20", "22", "24", "36", "72"});
     // Editable through its own line edit: the drop-down list is then made when it first drops down, not
     // with every toolbar.
@@ -116,9 +120,6 @@ RichSizeComboBox::RichSizeComboBox(QWidget* parent) : QComboBox(parent) {
     edit->setPalette(palette());
     setLineEdit(edit);
     setInsertPolicy(QComboBox::NoInsert);
-    QFont arial("Arial");
-    arial.setPointSize(7);
-    setFont(arial);
 }
 
 int RichSizeComboBox::IndexOfSize(int size) const {
