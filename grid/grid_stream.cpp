@@ -619,21 +619,27 @@ void FieldWriter::Field(std::string_view text, char separator) {
     const size_t n = text.size();
     size_t i = 0;
 #if defined(__SSE2__)
-    // Steps of 16 bytes with nothing to escape go out as they are; any other step byte by byte.
+    // 16 bytes a step go out as they are, up to the first byte to escape, which goes out escaped; the
+    // next step starts after it. (The bytes stored past it lie within the room: at least 16 bytes of the
+    // text are still to come, each of which takes a byte or two.)
     const __m128i zero = _mm_setzero_si128(), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'),
                   percent = _mm_set1_epi8('%'), quote = _mm_set1_epi8('"');
-    for (; i + 16 <= n; i += 16) {
+    while (i + 16 <= n) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         const __m128i special =
             _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, lf)),
                                       _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, percent))),
                          _mm_cmpeq_epi8(v, quote));
-        if (_mm_movemask_epi8(special)) {
-            for (size_t k = i; k < i + 16; ++k) p = PutEscaped(p, in[k]);
-        } else {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+        if (!mask) {
             p += 16;
+            i += 16;
+            continue;
         }
+        const size_t plain = static_cast<size_t>(std::countr_zero(mask));
+        p = PutEscaped(p + plain, in[i + plain]);
+        i += plain + 1;
     }
 #endif
     for (; i < n; ++i) p = PutEscaped(p, in[i]);

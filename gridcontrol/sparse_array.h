@@ -36,7 +36,8 @@ class TSparsePointerArray {
         const uint32_t s = index >> shift_;
         if (item && s < sections_.size() && sections_[s] &&
             index < static_cast<uint32_t>(gridcontrol::kMaxListSize)) {  // the common case, inline
-            cachedIndex_ = -1;
+            cachedIndex_ = index;  // a loader reads the row it has just put
+            cachedItem_ = item;
             sections_[s][index & mask_] = item;
             if (static_cast<int>(index) > high_) high_ = static_cast<int>(index);
             return;

@@ -298,7 +298,9 @@ void T_StringSparseList::PutObject(int index, gridcontrol::CellObject* object) {
         std::copy(it + 1, end, it);
         SetObjects(begin, objectCount_ - 1);
     }
+    const uint32_t marked = marked_;
     Recount();
+    marked_ = marked;  // the texts are as they were: what was found in them still holds
 }
 
 void T_StringSparseList::Insert(int index, std::string_view text) {

@@ -65,7 +65,7 @@ class T_StringSparseList {
     static constexpr size_t kReadAhead = 32;
     bool ReadsAhead() const { return block_ && block_.get()[-1] != 0; }
     // A mark that code reading the texts may set, to remember what it found in them: every change of
-    // the list clears it, so a set mark speaks of the texts as they are.
+    // the texts clears it, so a set mark speaks of the texts as they are. (Objects are no texts.)
     bool Marked() const { return marked_; }
     void SetMark() const { marked_ = 1; }
     gridcontrol::CellObject* GetObject(int index) const { return objectCount_ ? FindObject(index) : nullptr; }

@@ -290,7 +290,7 @@ TEST(T_StringSparseList, ObjectsComeAndGoInAnyNumber) {
     row.PutObject(7, &b);  // the list goes with its objects still set
 }
 
-TEST(T_StringSparseList, EveryChangeClearsTheMark) {
+TEST(T_StringSparseList, EveryChangeOfTheTextsClearsTheMark) {
     gridcontrol::StringList object;
     const std::pair<const char*, std::function<void(T_StringSparseList&)>> changes[] = {
         {"Put", [](T_StringSparseList& r) { r.Put(1, "new"); }},
@@ -305,7 +305,6 @@ TEST(T_StringSparseList, EveryChangeClearsTheMark) {
         {"Exchange", [](T_StringSparseList& r) { r.Exchange(0, 1); }},
         {"Move", [](T_StringSparseList& r) { r.Move(0, 3); }},
         {"Clear", [](T_StringSparseList& r) { r.Clear(); }},
-        {"PutObject", [&](T_StringSparseList& r) { r.PutObject(4, &object); }},
     };
     for (const auto& [name, change] : changes) {
         T_StringSparseList row;
@@ -315,8 +314,10 @@ TEST(T_StringSparseList, EveryChangeClearsTheMark) {
         row.SetMark();
         row.Put(1, "b");  // the same text: nothing changes
         EXPECT_TRUE(row.Marked()) << name;
+        row.PutObject(4, &object);  // an object, such as the row's second line, is no text
+        row.PutObject(4, nullptr);
+        EXPECT_TRUE(row.Marked()) << name;
         change(row);
         EXPECT_FALSE(row.Marked()) << name;
-        row.PutObject(4, nullptr);
     }
 }
