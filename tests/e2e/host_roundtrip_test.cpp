@@ -7,6 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "plugin/param_table.h"
 #include "plugin/param_table_text.h"
@@ -69,10 +74,13 @@ class HostRoundTrip : public ::testing::Test {
         fs::copy_file(build / "Vorlux.so", module.File("Vorlux.so"));
         calchost = (build / "calchost").string();
     }
-    std::string Run(const std::string& order, const char* drive) {
+    std::string Run(const std::string& order, const char* drive, std::vector<std::string> extra = {}) {
         work.Write("order.txt", order);
-        auto r = register_test::RunProgram(calchost, {"--module", module.File("Vorlux.so"), drive, "--out",
-                                                      work.File("area.bin"), work.File("order.txt")});
+        std::vector<std::string> args{"--module", module.File("Vorlux.so"), drive, "--out",
+                                      work.File("area.bin")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back(work.File("order.txt"));
+        auto r = register_test::RunProgram(calchost, args);
         EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
         std::string area = ReadFile(work.File("area.bin"));
         EXPECT_EQ(area.size(), 1000000u);
@@ -100,4 +108,22 @@ TEST_F(HostRoundTrip, AcceptWithoutChangesReturnsEveryByteAndTheReply) {
         EXPECT_TRUE(text == order + "\"ACTION\",,\"WRITE\",\r\n") << "compress " << compress << "\n" << text;
         EXPECT_EQ(area.find_first_not_of('\0', text.size()), std::string::npos);
     }
+}
+
+// An area left under the host's name (by a killed host whose process number came round again, or by another
+// program) is neither used nor changed: the host creates the next free name and the call runs as always.
+TEST_F(HostRoundTrip, AnAreaAlreadyThereUnderTheNameIsLeftAlone) {
+    const std::string taken = "vorlux_taken_" + std::to_string(getpid());
+    const int fd = shm_open(("/" + taken).c_str(), O_CREAT | O_EXCL | O_RDWR, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string mine = "someone else's area";
+    ASSERT_EQ(write(fd, mine.data(), mine.size()), static_cast<ssize_t>(mine.size()));
+    const std::string order = FullRateOrder(false);
+    const std::string area = Run(order, "--accept", {"--area-name", taken});
+    EXPECT_EQ(area.substr(0, order.size()), order);
+    std::string left(64, '\0');
+    const ssize_t got = pread(fd, left.data(), left.size(), 0);
+    close(fd);
+    shm_unlink(("/" + taken).c_str());
+    EXPECT_EQ(left.substr(0, static_cast<size_t>(got)), mine);
 }

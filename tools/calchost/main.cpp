@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTabWidget>
 #include <QWidget>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,7 @@ constexpr size_t kAreaSize = 1000000;
 const char kUsage[] =
     "usage: calchost [--module PATH | --registry DIR] [--accept | --cancel] [--screenshot FILE.png]\n"
     "                [--out AREA_OUT] [--no-screen | --core-app] [--area-size N] [--call-name NAME]\n"
+    "                [--area-name NAME]\n"
     "                AREA_IN\n"
     "\n"
     "Creates a shared-memory exchange area of 1,000,000 bytes, fills it from AREA_IN (a raw area file, or a\n"
@@ -55,12 +57,14 @@ const char kUsage[] =
     "  --core-app          be a host whose application object has no windows (QCoreApplication)\n"
     "  --area-size N       create the area with N bytes instead of 1,000,000 (a host that got it wrong)\n"
     "  --call-name NAME    pass NAME to CalcModuleRun instead of the area's own name\n"
+    "  --area-name NAME    create the area under NAME (default calchost_<process number>); when an area\n"
+    "                      of that name is already there, the first free NAME_1, NAME_2, ...\n"
     "\n"
     "Without a display calchost runs offscreen; without --accept it then cancels.\n"
     "Exit code 0 when the call ran, 2 for bad arguments, 3 when the area or the module cannot be used.\n";
 
 struct Options {
-    std::string module, registry, screenshot, out, in, callName, areaSize;
+    std::string module, registry, screenshot, out, in, callName, areaSize, areaName;
     enum { NoReport, TextReport, JsonReport } report = NoReport;
     enum { None, Accept, Cancel } drive = None;
     bool settingsPage = false;
@@ -71,11 +75,18 @@ std::string Utf8(const std::string& cp1252) {
     return core::Cp1252ToUtf8(cp1252);
 }
 
-// The named area, removed again when the host is done.
+// The named area, removed again when the host is done. An area of that name that is already there (left
+// by a host that was killed, whose process number came round again, or another program's) is never
+// opened: the host takes the name with the first free number behind it instead.
 class Area {
   public:
-    Area(std::string name, size_t size) : name_(std::move(name)), size_(size) {
-        int fd = shm_open(("/" + name_).c_str(), O_CREAT | O_EXCL | O_RDWR, 0600);
+    Area(const std::string& name, size_t size) : size_(size) {
+        int fd = -1;
+        for (int n = 0; fd < 0 && n < 100; ++n) {
+            name_ = n == 0 ? name : name + "_" + std::to_string(n);
+            fd = shm_open(("/" + name_).c_str(), O_CREAT | O_EXCL | O_RDWR, 0600);
+            if (fd < 0 && errno != EEXIST) break;
+        }
         if (fd < 0) throw std::runtime_error("cannot create the shared-memory area /" + name_);
         created_ = true;
         bool ok = ftruncate(fd, static_cast<off_t>(size_)) == 0;
@@ -132,6 +143,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             if (!value(o.areaSize)) return false;
         } else if (a == "--call-name") {
             if (!value(o.callName)) return false;
+        } else if (a == "--area-name") {
+            if (!value(o.areaName)) return false;
         } else if (a == "--no-screen") {
             o.host = Options::NoScreen;
         } else if (a == "--core-app") {
@@ -242,7 +255,7 @@ int main(int argc, char** argv) {
     if (o.host == Options::CoreApp) app = std::make_unique<QCoreApplication>(argc, argv);
     if (app) app->setApplicationName("calchost");
     try {
-        Area area("calchost_" + std::to_string(getpid()), areaSize);
+        Area area(o.areaName.empty() ? "calchost_" + std::to_string(getpid()) : o.areaName, areaSize);
         std::memset(area.Data(), 0, area.Size());
         std::memcpy(area.Data(), input.data(), input.size());
 
@@ -270,7 +283,8 @@ int main(int argc, char** argv) {
                     return;
                 }
                 if (o.settingsPage && !pageSwitched) {
-                    // As a click on the second tab; the driver comes back a second later, when the page shows.
+                    // As a click on the second tab; the driver comes back a second later, when the page
+                    // shows.
                     if (auto* pages = modal->findChild<QTabWidget*>()) pages->setCurrentIndex(1);
                     pageSwitched = true;
                     return;
