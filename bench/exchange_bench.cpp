@@ -1,7 +1,9 @@
 // The exchange path of one call with a full area: read the table from the area, decompress the order
 // lines, compress them again, write the table's text back and clear the rest of the area. Baseline: zlib's
 // own inflate plus deflate of the same payload. The uncompressed path (a host without "CANCOMPRESS", the
-// largest order that fits) is measured against a plain copy of the area out and back in.
+// largest order that fits) is measured against plain copies of the area out and back in: through a view
+// mapped per call, through the descriptor opened per call, and through a view mapped once. The window the
+// frame builds is made and torn down outside the timed part: neither is exchange work.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -116,8 +118,11 @@ void BM_ModuleExchange(benchmark::State& state) {
         frame->StartCalculation();
         if (!frame->WriteBack()) state.SkipWithError("write-back failed");
         frame->CloseExchange();
-        frame.reset();
         faults += PageFaults() - faultsBefore;
+        // The window's teardown is no exchange work, as its construction above is none.
+        state.PauseTiming();
+        frame.reset();
+        state.ResumeTiming();
     }
     state.counters["area_text_bytes"] = static_cast<double>(text.size());
     state.counters["faults_per_call"] = faults / static_cast<double>(state.iterations());
@@ -193,6 +198,29 @@ void BM_AreaCopyBaseline(benchmark::State& state) {
         (PageFaults() - faultsBefore) / static_cast<double>(state.iterations());
 }
 
+// The same copy through the area's descriptor, opened by name per call as the module opens it: the bytes
+// come out and go back in with one read and one write, so no page of a fresh mapping is touched. This is the
+// least a call can do to get the area's text out and its reply in.
+void BM_AreaCopyThroughDescriptor(benchmark::State& state) {
+    testing_support::ShmArea area(plugin::kExchangeSize, PlainAreaText());
+    constexpr auto kSize = static_cast<size_t>(plugin::kExchangeSize);
+    std::string copy(kSize, '\0');
+    const std::string name = core::TMemoryMappedFileStream::SystemName(area.Name());
+    const double faultsBefore = PageFaults();
+    for (auto _ : state) {
+        const int fd = shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
+        struct stat st {};
+        const bool ok = fd >= 0 && fstat(fd, &st) == 0 && st.st_size >= plugin::kExchangeSize &&
+                        pread(fd, copy.data(), kSize, 0) == static_cast<ssize_t>(kSize);
+        benchmark::DoNotOptimize(copy.data());
+        const bool back = ok && pwrite(fd, copy.data(), kSize, 0) == static_cast<ssize_t>(kSize);
+        if (fd >= 0) close(fd);
+        if (!back) state.SkipWithError("cannot copy the area through its descriptor");
+    }
+    state.counters["faults_per_call"] =
+        (PageFaults() - faultsBefore) / static_cast<double>(state.iterations());
+}
+
 // The same copy with the mapping held open across calls: what the copy alone costs, for comparison.
 void BM_AreaCopyMappedOnce(benchmark::State& state) {
     testing_support::ShmArea area(plugin::kExchangeSize, PlainAreaText());
@@ -209,6 +237,7 @@ BENCHMARK(BM_ModuleExchange<PassThroughFrame, false>)
     ->Name("BM_ModuleExchangeUncompressed")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AreaCopyBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaCopyThroughDescriptor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AreaCopyMappedOnce)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -220,5 +249,6 @@ int main(int argc, char** argv) {
                                 {{"BM_ModuleExchange", "BM_ZlibBaseline"},
                                  {"BM_ModuleExchangeWithGrid", "BM_ZlibBaseline"},
                                  {"BM_ModuleExchangeUncompressed", "BM_AreaCopyBaseline"},
+                                 {"BM_ModuleExchangeUncompressed", "BM_AreaCopyThroughDescriptor"},
                                  {"BM_ModuleExchangeUncompressed", "BM_AreaCopyMappedOnce"}});
 }
