@@ -1,9 +1,12 @@
 #pragma once
 // A benchmark main that reports, after the usual table, each measured case as a ratio to its baseline
 // measured in the same run: "ratio <case> / <baseline> = x". CPU time is compared, so that other work
-// on the machine does not move the figure.
+// on the machine does not move the figure. With --benchmark_repetitions (and, better,
+// --benchmark_enable_random_interleaving=true, so that a case and its baseline run in turns) each case
+// counts with its fastest repetition.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -16,7 +19,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
+            if (r.run_type == Run::RT_Iteration) {
+                // With repetitions, each case counts with its fastest: work beside it only adds time.
+                auto [at, fresh] = times_.try_emplace(r.run_name.str(), r.GetAdjustedCPUTime());
+                if (!fresh) at->second = std::min(at->second, r.GetAdjustedCPUTime());
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     // Prints the ratios; returns the ratios by case name.
