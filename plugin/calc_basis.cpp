@@ -81,12 +81,13 @@ TFCalcBasisClass::TFCalcBasisClass(QWidget* parent) : gui::Form(parent) {
 
 TFCalcBasisClass::~TFCalcBasisClass() {
     FormDestroy();
+    // The order view records the heights of its panes as it goes, also for a window that never got as
+    // far as loading an order.
+    MakeOrderView();
 }
 
 void TFCalcBasisClass::FormCreate() {
     ScreenIndex = 0;
-    OrderView = new TFSmartDataGridView(this);
-    OrderView->hide();
     RunExtraLoadStep = true;
     // No placement yet (the host names its monitor only with the parameters), but styling.
     gui::FormCreateHook(this, false);
@@ -227,6 +228,8 @@ void TFCalcBasisClass::ReadParametersAndPlace() {
 }
 
 void TFCalcBasisClass::LoadAndFinish() {
+    // What the window left for after its first paint comes now, before the order needs it.
+    MakeDeferredParts();
     LoadOrderLines();
     if (RunExtraLoadStep) ExtraLoadStep();
     AfterLoad();
@@ -274,7 +277,20 @@ void TFCalcBasisClass::StorePayload(const std::string& key, core::MemoryStream&&
     MapKM.SetPayload(std::move(blob));
 }
 
-TDataGrid& TFCalcBasisClass::DataGridOrder() const {
+// The view is never shown, so the user need not wait for it before the window is painted.
+void TFCalcBasisClass::MakeOrderView() {
+    if (OrderView) return;
+    OrderView = new TFSmartDataGridView(this);
+    OrderView->hide();
+    OrderViewCreate();
+}
+
+void TFCalcBasisClass::MakeDeferredParts() {
+    MakeOrderView();
+}
+
+TDataGrid& TFCalcBasisClass::DataGridOrder() {
+    MakeOrderView();
     return *OrderView->DataGridOrder;
 }
 

@@ -47,6 +47,8 @@ class TFCalcBasisClass : public gui::Form {
     virtual bool WriteBack();
     virtual void AfterLoad() {}
     virtual void ExtraLoadStep() {}
+    // Settings of the function window on the order view, made as the view is made.
+    virtual void OrderViewCreate() {}
 
     // The start sequence: read the host's parameters, place the window on the host's monitor, load the
     // order lines, then the function window's hooks. Every error it meets is shown as the start's error and
@@ -61,9 +63,12 @@ class TFCalcBasisClass : public gui::Form {
     void StorePayload(const std::string& key, core::MemoryStream&& stream);
 
     ParamTable MapKM;
-    // Never shown: it holds the order-line grid for the whole call.
+    // Never shown: it holds the order-line grid for the whole call. Made after the window's first paint,
+    // when the order is loaded (or when its grid is first asked for); null until then.
     TFSmartDataGridView* OrderView = nullptr;
-    TDataGrid& DataGridOrder() const;
+    // The order-line grid; makes the order view when it is not made yet.
+    TDataGrid& DataGridOrder();
+    void MakeDeferredParts() override;
     std::string CalcFileName;
     std::unique_ptr<core::TMemoryMappedFileStream> ExchangeStream;
     bool RunExtraLoadStep = false;
@@ -95,6 +100,8 @@ class TFCalcBasisClass : public gui::Form {
 
   private:
     enum class StartStage { NotStarted, WaitingForPaint, Done };
+
+    void MakeOrderView();
 
     void ReadHostParameters();
     void ReadParametersAndPlace();

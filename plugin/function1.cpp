@@ -113,6 +113,16 @@ TFFunction1::TFFunction1(QWidget* parent) : TFCalcBasisClass(parent) {
     TabSheet2->setObjectName("TabSheet2");
     gui::ReplaceLibraryClass(TabSheet2, {"TTabSheet"});
     PageControl1->addTab(TabSheet2, "Einstellungen");
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this] { gui::Guarded([this] { PageControl1Change(); }); });
+    setFixedWidth(kClientWidth);
+    SetWindowHeight(kFunctionHeight);
+}
+
+// The footer editor and its toolbar sit on the page behind the first one: they are made after the
+// window's first paint (see MakeDeferredParts), or when the page is chosen before that.
+void TFFunction1::MakeSettingsPage() {
+    if (PH) return;
     BxRichToolBar1 = new ui::TBxRichToolBar(TabSheet2);
     BxRichToolBar1->setObjectName("BxRichToolBar1");
     BxRichToolBar1->setProperty("Align", gui::alTop);
@@ -129,10 +139,23 @@ TFFunction1::TFFunction1(QWidget* parent) : TFCalcBasisClass(parent) {
     PH->setLineWrapMode(QTextEdit::NoWrap);
     PH->setFocusPolicy(Qt::ClickFocus);
     BxRichToolBar1->SetRichEditor(PH);
-    connect(PageControl1, &QTabWidget::currentChanged, this,
-            [this] { gui::Guarded([this] { PageControl1Change(); }); });
-    setFixedWidth(kClientWidth);
-    SetWindowHeight(kFunctionHeight);
+    BxRichToolBar1->sBullet->hide();
+    // Made on the page while it already shows: shown and laid out as its page is.
+    if (TabSheet2->isVisible()) {
+        BxRichToolBar1->show();
+        PH->show();
+        TabSheet2->Realign();
+    }
+}
+
+void TFFunction1::MakeDeferredParts() {
+    MakeSettingsPage();
+    TFCalcBasisClass::MakeDeferredParts();
+}
+
+void TFFunction1::OrderViewCreate() {
+    // The rows' second text lines must survive loading and saving of the order lines.
+    DataGridOrder().SetUseSecondLine(true);
 }
 
 // The window's heights (130, 254) are outer heights, caption and frame included. The frame is known
@@ -149,11 +172,10 @@ void TFFunction1::SetWindowHeight(int height) {
 void TFFunction1::FormCreate() {
     TFCalcBasisClass::FormCreate();
     RunExtraLoadStep = false;
-    // The rows' second text lines must survive loading and saving of the order lines.
-    DataGridOrder().SetUseSecondLine(true);
     PageControl1->setCurrentWidget(TabSheet1);
     SetWindowHeight(kFunctionHeight);
-    BxRichToolBar1->sBullet->hide();
+    // Made already when a skin was applied, which may have shown the bullet button.
+    if (BxRichToolBar1) BxRichToolBar1->sBullet->hide();
 }
 
 void TFFunction1::FormShow() {
@@ -187,14 +209,15 @@ void TFFunction1::LoadFooterFile() {
     // than the exchange area could never reach the host: it is left alone like an unreadable one.
     const std::optional<std::string> bytes = ReadFooterFile(FooterFileName(), kExchangeSize);
     if (!bytes) return;
+    MakeSettingsPage();
     PH->SetRtfText(*bytes);
     footerRtf_ = rtf::LooksLikeRtf(*bytes) ? *bytes : std::string();
 }
 
 void TFFunction1::SaveFooterFile() {
     // Only the user's changes are written: a footer left as it was stays the user's file, byte for byte,
-    // with everything in it that the editor does not show.
-    if (!PH->document()->isModified()) return;
+    // with everything in it that the editor does not show. An editor not made yet holds no changes.
+    if (!PH || !PH->document()->isModified()) return;
     try {
         PH->SaveToFile(FooterFileName());
         footerRtf_ = PH->RtfText();
@@ -232,6 +255,7 @@ void TFFunction1::ApplyFullTax() {
 }
 
 bool TFFunction1::WriteBack() {
+    MakeSettingsPage();
     ApplyFullTax();
     // The footer is replaced only when the host sent one, and only by a footer that has text.
     if (PH->LineCount() > 0 && MapKM.Locate("RTFFOOT")) MapKM.SetField(ParamField::ValueA, FooterRtf());
@@ -256,6 +280,7 @@ void TFFunction1::fca_abortClick() {
 
 void TFFunction1::PageControl1Change() {
     if (PageControl1->currentWidget() == TabSheet2) {
+        MakeSettingsPage();
         SetWindowHeight(kSettingsHeight);
     } else {
         SaveFooterFile();

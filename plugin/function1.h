@@ -29,6 +29,8 @@ class TFFunction1 : public TFCalcBasisClass {
     explicit TFFunction1(QWidget* parent = nullptr);
 
     void FormCreate() override;
+    void MakeDeferredParts() override;
+    void OrderViewCreate() override;
     void FormShow() override;
     void AfterLoad() override;
     // Sets the full tax rate on every article line and recomputes it, stores the footer, then writes back.
@@ -49,6 +51,8 @@ class TFFunction1 : public TFCalcBasisClass {
     gui::Panel* TabSheet1 = nullptr;
     ui::TKTHTM* HTMLabel1 = nullptr;
     gui::Panel* TabSheet2 = nullptr;
+    // The settings page's controls: null until the page is made (after the first paint, see
+    // MakeDeferredParts, or when the page is chosen before that).
     ui::TBxRichToolBar* BxRichToolBar1 = nullptr;
     ui::RichEdit* PH = nullptr;
     gui::Panel* Panel1 = nullptr;
@@ -61,6 +65,7 @@ class TFFunction1 : public TFCalcBasisClass {
     void FormCloseQuery();
 
   private:
+    void MakeSettingsPage();
     void SetWindowHeight(int height);
     int outerHeight_ = 130;
     // What "RTFFOOT" gets: the footer file as it was loaded or last written while the editor holds it

@@ -65,6 +65,12 @@ class Form : public QDialog {
     // Lays out the aligned children again (after showing or hiding one of them).
     void Realign();
 
+    // A window may make the parts the user does not see at first (a page behind another, a holder that is
+    // never shown) after its first paint, so that it is up sooner. This makes every such part now, each
+    // exactly as it would have been made with the window: whoever needs all controls in place at once
+    // (the skin applicator recolouring and listing them) calls it first.
+    virtual void MakeDeferredParts() {}
+
     void done(int result) override;
     void reject() override;
     void accept() override;

@@ -28,11 +28,14 @@
 #include "plugin/param_table_text.h"
 #include "tests/plugin/order_fixture.h"
 #include "tests/support/shm_area.h"
+#include "tests/support/temp_dir.h"
 #include "tests/ui/shown_document.h"
 #include "ui/buttons/flat_button.h"
 #include "ui/buttons/flat_speed_button.h"
 #include "ui/richtext/rich_edit.h"
 #include "ui/richtext/rich_toolbar.h"
+#include "ui/skin/color_wrapper.h"
+#include "ui/skin/skin_file.h"
 
 using namespace plugin;
 using namespace order_fixture;
@@ -473,4 +476,72 @@ TEST(FullTax, SettingsPageLayout) {
         QString::fromStdString(std::string(std::getenv("VORLUX_BUILD_DIR")) + "/function1_hint.png"));
     w->grab().save(
         QString::fromStdString(std::string(std::getenv("VORLUX_BUILD_DIR")) + "/function1_settings.png"));
+}
+
+// The settings page's editor and the hidden order view are made after the window's first paint. Chosen
+// before the order is loaded, the page shows them as it would have after: the same picture.
+TEST(FullTax, SettingsPageChosenBeforeTheLoadLooksAsAfterIt) {
+    FooterFile footer;
+    footer.Write("{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs20 Zahlbar sofort.\\par}");
+    ShmArea early(kExchangeSize, ParamText({{"Netto", "1"}}, OrderLines(kMixedOrder)));
+    gui::EnsureApplication();
+    auto before = TFCalcBasisClass::Create<Window>();
+    before->OpenExchange(early.Name());
+    before->show();
+    before->PageControl1->setCurrentWidget(before->TabSheet2);
+    ASSERT_NE(before->PH, nullptr);
+    EXPECT_TRUE(before->PH->isVisible());
+    EXPECT_TRUE(before->BxRichToolBar1->isVisible());
+    EXPECT_FALSE(before->BxRichToolBar1->sBullet->isVisible());
+    ProcessEventsUntil([&] { return before->windowTitle() == "Bau GmbH"; });
+    EXPECT_EQ(before->PH->toPlainText(), "Zahlbar sofort.");
+
+    ShmArea late(kExchangeSize, ParamText({{"Netto", "1"}}, OrderLines(kMixedOrder)));
+    auto after = ShownOn(late);
+    ProcessEventsUntil([&] { return after->windowTitle() == "Bau GmbH"; });
+    after->PageControl1->setCurrentWidget(after->TabSheet2);
+    QApplication::processEvents();
+    EXPECT_EQ(before->grab().toImage(), after->grab().toImage());
+}
+
+// A skin reaches every control of the window, also those made only after the first paint; its listing
+// names them in the order of the form.
+TEST(FullTax, SkinListsEveryControlInTheOrderOfTheForm) {
+    gui::EnsureApplication();
+    testing_support::TempDir dumps;
+    auto fresh = TFCalcBasisClass::Create<Window>();
+    ui::ApplySkin(fresh.get(), ui::SkinFile("DEBUGOUTPUT"), dumps.Path());
+    const std::vector<std::string> expected = {"FFunction1.",
+                                               "Panel1",
+                                               "fca_abort",
+                                               "fca",
+                                               "PageControl1",
+                                               "TabSheet2",
+                                               "BxRichToolBar1",
+                                               "scut",
+                                               "scopy",
+                                               "spaste",
+                                               "sbold",
+                                               "sitalic",
+                                               "sunderline",
+                                               "sl",
+                                               "sc",
+                                               "sr",
+                                               "sBullet",
+                                               "sundo",
+                                               "PH",
+                                               "TabSheet1",
+                                               "HTMLabel1",
+                                               "FSmartDataGridView",
+                                               "RTOP",
+                                               "SplitterX1",
+                                               "DataGridOrder",
+                                               "SplitterX2",
+                                               "RBOTTOM"};
+    std::string listing;
+    for (const std::string& name : expected) listing += name + "\r\n";
+    EXPECT_EQ(dumps.Read("DEBUGSKIN/FFunction1-DEBUG.DAT"), listing);
+    FooterFile footer;
+    ShmArea area(kExchangeSize, ParamText({{"Netto", "1"}}, OrderLines(kMixedOrder)));
+    EXPECT_EQ(ui::SkinNameList(Started(area).get()), expected) << "once the order is loaded";
 }

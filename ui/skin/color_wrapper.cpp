@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/core/paths.h"
+#include "platform/gui/form.h"
 #include "platform/gui/library_class.h"
 #include "platform/gui/registry.h"
 #include "platform/gui/text.h"
@@ -114,6 +115,8 @@ std::vector<std::string> SkinNameList(QWidget* form) {
 void ApplySkin(QWidget* form, const SkinFile& skin, const std::string& dumpDir) {
     if (!form || skin.Empty()) return;
     try {
+        // The skin reaches every control the window has, also those it would make only later.
+        if (auto* window = qobject_cast<gui::Form*>(form)) window->MakeDeferredParts();
         const std::string formName = NameOf(form);
         ApplyTable(form, formName, skin);
         Walk(form, formName + ".", skin);
