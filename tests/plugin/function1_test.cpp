@@ -480,28 +480,30 @@ TEST(FullTax, SettingsPageLayout) {
 
 // The settings page's editor and the hidden order view are made after the window's first paint. Chosen
 // before the order is loaded, the page shows them as it would have after: the same picture.
+QImage SettingsPageChosen(bool beforeTheLoad) {
+    ShmArea area(kExchangeSize,
+                 ParamText({{"Netto", "1"}, {"ADRESSNAME", "Bau GmbH"}}, OrderLines(kMixedOrder)));
+    auto w = ShownOn(area);
+    auto choose = [&] { w->PageControl1->setCurrentWidget(w->TabSheet2); };
+    if (beforeTheLoad) {
+        choose();
+        EXPECT_NE(w->windowTitle(), "Bau GmbH") << "the order was loaded before the page was chosen";
+        EXPECT_TRUE(w->PH != nullptr && w->PH->isVisible());
+        EXPECT_TRUE(w->BxRichToolBar1 != nullptr && w->BxRichToolBar1->isVisible());
+    }
+    ProcessEventsUntil([&] { return w->windowTitle() == "Bau GmbH"; });
+    if (!beforeTheLoad) choose();
+    ProcessEventsUntil([&] { return w->frameGeometry().height() == kSettingsHeight; });
+    QApplication::processEvents();
+    EXPECT_EQ(w->PH->toPlainText(), "Zahlbar sofort.");
+    EXPECT_FALSE(w->BxRichToolBar1->sBullet->isVisible());
+    return w->grab().toImage();
+}
+
 TEST(FullTax, SettingsPageChosenBeforeTheLoadLooksAsAfterIt) {
     FooterFile footer;
     footer.Write("{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs20 Zahlbar sofort.\\par}");
-    ShmArea early(kExchangeSize, ParamText({{"Netto", "1"}}, OrderLines(kMixedOrder)));
-    gui::EnsureApplication();
-    auto before = TFCalcBasisClass::Create<Window>();
-    before->OpenExchange(early.Name());
-    before->show();
-    before->PageControl1->setCurrentWidget(before->TabSheet2);
-    ASSERT_NE(before->PH, nullptr);
-    EXPECT_TRUE(before->PH->isVisible());
-    EXPECT_TRUE(before->BxRichToolBar1->isVisible());
-    EXPECT_FALSE(before->BxRichToolBar1->sBullet->isVisible());
-    ProcessEventsUntil([&] { return before->windowTitle() == "Bau GmbH"; });
-    EXPECT_EQ(before->PH->toPlainText(), "Zahlbar sofort.");
-
-    ShmArea late(kExchangeSize, ParamText({{"Netto", "1"}}, OrderLines(kMixedOrder)));
-    auto after = ShownOn(late);
-    ProcessEventsUntil([&] { return after->windowTitle() == "Bau GmbH"; });
-    after->PageControl1->setCurrentWidget(after->TabSheet2);
-    QApplication::processEvents();
-    EXPECT_EQ(before->grab().toImage(), after->grab().toImage());
+    EXPECT_EQ(SettingsPageChosen(true), SettingsPageChosen(false));
 }
 
 // A skin reaches every control of the window, also those made only after the first paint; its listing
