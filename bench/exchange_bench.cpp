@@ -148,6 +148,19 @@ void BM_ZlibBaseline(benchmark::State& state) {
         (PageFaults() - faultsBefore) / static_cast<double>(state.iterations());
 }
 
+// The host's text written into the area again before a call, outside the timed part, as the module's case
+// does: every case of the uncompressed path then starts from the same state of caches and address
+// translation that a freshly written area leaves. Gives the page faults the refill took, which are not the
+// case's own.
+double RefillUntimed(benchmark::State& state, testing_support::ShmArea& area) {
+    state.PauseTiming();
+    const double before = PageFaults();
+    area.Fill(PlainAreaText());
+    const double taken = PageFaults() - before;
+    state.ResumeTiming();
+    return taken;
+}
+
 // The area as a plain mapping of the host's object: opened by name, mapped whole, unmapped and closed.
 class PlainView {
   public:
@@ -190,12 +203,14 @@ void BM_AreaCopyBaseline(benchmark::State& state) {
     testing_support::ShmArea area(plugin::kExchangeSize, PlainAreaText());
     std::string copy(static_cast<size_t>(plugin::kExchangeSize), '\0');
     const double faultsBefore = PageFaults();
+    double refillFaults = 0;
     for (auto _ : state) {
+        refillFaults += RefillUntimed(state, area);
         PlainView view(area.Name());
         if (!view.CopyOutAndIn(copy)) state.SkipWithError("cannot map the area");
     }
     state.counters["faults_per_call"] =
-        (PageFaults() - faultsBefore) / static_cast<double>(state.iterations());
+        (PageFaults() - faultsBefore - refillFaults) / static_cast<double>(state.iterations());
 }
 
 // The same copy through the area's descriptor, opened by name per call as the module opens it: the bytes
@@ -207,7 +222,9 @@ void BM_AreaCopyThroughDescriptor(benchmark::State& state) {
     std::string copy(kSize, '\0');
     const std::string name = core::TMemoryMappedFileStream::SystemName(area.Name());
     const double faultsBefore = PageFaults();
+    double refillFaults = 0;
     for (auto _ : state) {
+        refillFaults += RefillUntimed(state, area);
         const int fd = shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
         struct stat st {};
         const bool ok = fd >= 0 && fstat(fd, &st) == 0 && st.st_size >= plugin::kExchangeSize &&
@@ -218,7 +235,7 @@ void BM_AreaCopyThroughDescriptor(benchmark::State& state) {
         if (!back) state.SkipWithError("cannot copy the area through its descriptor");
     }
     state.counters["faults_per_call"] =
-        (PageFaults() - faultsBefore) / static_cast<double>(state.iterations());
+        (PageFaults() - faultsBefore - refillFaults) / static_cast<double>(state.iterations());
 }
 
 // The same copy with the mapping held open across calls: what the copy alone costs, for comparison.
@@ -226,8 +243,10 @@ void BM_AreaCopyMappedOnce(benchmark::State& state) {
     testing_support::ShmArea area(plugin::kExchangeSize, PlainAreaText());
     PlainView view(area.Name());
     std::string copy(static_cast<size_t>(plugin::kExchangeSize), '\0');
-    for (auto _ : state)
+    for (auto _ : state) {
+        RefillUntimed(state, area);
         if (!view.CopyOutAndIn(copy)) state.SkipWithError("cannot map the area");
+    }
 }
 
 BENCHMARK(BM_ModuleExchange<PassThroughFrame>)->Name("BM_ModuleExchange")->Unit(benchmark::kMillisecond);
