@@ -1,7 +1,5 @@
 #include "ui/buttons/flat_button_painter.h"
 
-#include <QRegularExpression>
-
 namespace ui {
 
 namespace {
@@ -115,9 +113,9 @@ void PaintCaption(gui::Canvas& canvas, const FlatButtonLook& look, ButtonState s
 }  // namespace
 
 QString CaptionLines(const QString& caption) {
-    static const QRegularExpression br(QStringLiteral("<br>"), QRegularExpression::CaseInsensitiveOption);
+    // A plain search: a pattern would be compiled on the first paint of every process.
     QString out = caption;
-    out.replace(br, QStringLiteral("\n"));
+    out.replace(QStringLiteral("<br>"), QStringLiteral("\n"), Qt::CaseInsensitive);
     return out;
 }
 
