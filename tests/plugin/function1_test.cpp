@@ -547,3 +547,40 @@ TEST(FullTax, SkinListsEveryControlInTheOrderOfTheForm) {
     ShmArea area(kExchangeSize, ParamText({{"Netto", "1"}}, OrderLines(kMixedOrder)));
     EXPECT_EQ(ui::SkinNameList(Started(area).get()), expected) << "once the order is loaded";
 }
+
+// What the user does not see at first waits until the window has been painted once: the order view and
+// the settings page's editor come with the order.
+TEST(FullTax, WindowIsPaintedBeforeItsHiddenPartsAreMade) {
+    class PaintWatch : public QObject {
+      public:
+        explicit PaintWatch(Window& w) : w_(w) { w.installEventFilter(this); }
+        bool madeAtFirstPaint = true;
+        bool painted = false;
+
+      protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && !painted) {
+                painted = true;
+                madeAtFirstPaint = w_.OrderView != nullptr || w_.PH != nullptr;
+            }
+            return false;
+        }
+
+      private:
+        Window& w_;
+    };
+    FooterFile footer;
+    ShmArea area(kExchangeSize,
+                 ParamText({{"Netto", "1"}, {"ADRESSNAME", "Bau GmbH"}}, OrderLines(kMixedOrder)));
+    gui::EnsureApplication();
+    auto w = TFCalcBasisClass::Create<Window>();
+    PaintWatch watch(*w);
+    w->OpenExchange(area.Name());
+    w->show();
+    ProcessEventsUntil([&] { return w->windowTitle() == "Bau GmbH"; });
+    ASSERT_TRUE(watch.painted);
+    EXPECT_FALSE(watch.madeAtFirstPaint);
+    EXPECT_NE(w->OrderView, nullptr);
+    EXPECT_NE(w->PH, nullptr);
+    EXPECT_EQ(w->DataGridOrder().RowCount(), 6);
+}
