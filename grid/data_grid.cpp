@@ -260,8 +260,13 @@ void TDataGrid::WriteLines(core::Stream& stream) {
     const size_t rows = static_cast<size_t>(std::max(RowCount() - FixedRows(), 0));
     const size_t estimate = RowTextBytes() + SecondLineBytes() + rows * (3 * (n + 1) + 2);
     stream.Reserve(static_cast<int64_t>(estimate + estimate / 16) + 4096);  // and some escapes
+    // The rows are looked up a batch at a time, in order, instead of one lookup each.
+    constexpr int kBatch = 256;
+    const T_StringSparseList* batch[kBatch];
     for (int r = FixedRows(); r < RowCount(); ++r) {
-        const T_StringSparseList* cells = RowCells(r);  // looked up once for the whole row
+        const int inBatch = (r - FixedRows()) % kBatch;
+        if (inBatch == 0) RowCellsRange(r, static_cast<size_t>(std::min(kBatch, RowCount() - r)), batch);
+        const T_StringSparseList* cells = batch[inBatch];
         const std::string_view second = SecondLineOf(cells);
         const std::string_view texts = cells ? cells->Texts() : std::string_view();
         if (ownCells && texts.size() <= grid::kKeptRowBytes && WrittenAsKept(cells)) {
