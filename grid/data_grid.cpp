@@ -232,13 +232,8 @@ bool TDataGrid::SaveToStream(core::Stream& stream) {
 }
 
 void TDataGrid::WriteLines(core::Stream& stream) {
-    const int n = ColCount();
-    // The output takes about the rows' texts, three bytes around each field, the second lines and the
-    // line ends; then some escapes, the header, and the room the writer asks for beyond its last byte.
-    const size_t rows = static_cast<size_t>(std::max(RowCount() - FixedRows(), 0));
-    const size_t estimate = RowTextBytes() + SecondLineBytes() + rows * (3 * (n + 1) + 2);
-    stream.Reserve(static_cast<int64_t>(estimate + estimate / 16 + 4096 + grid::FieldWriter::kRoomAsked));
     grid::FieldWriter out(stream);
+    const int n = ColCount();
     auto nameLine = [&](std::string_view name) {
         out.Raw(grid::Quote(name));
         out.Raw("\r\n");
@@ -260,13 +255,13 @@ void TDataGrid::WriteLines(core::Stream& stream) {
         source[c] = c < columns_->Count() ? ColumnIndex(FieldNameOf(c)) : c;
         ownCells &= source[c] == c;
     }
-    // The rows are looked up a batch at a time, in order, instead of one lookup each.
-    constexpr int kBatch = 256;
-    const T_StringSparseList* batch[kBatch];
+    // The output takes about the rows' texts, three bytes around each field, the second lines and the
+    // line ends.
+    const size_t rows = static_cast<size_t>(std::max(RowCount() - FixedRows(), 0));
+    const size_t estimate = RowTextBytes() + SecondLineBytes() + rows * (3 * (n + 1) + 2);
+    stream.Reserve(static_cast<int64_t>(estimate + estimate / 16) + 4096);  // and some escapes
     for (int r = FixedRows(); r < RowCount(); ++r) {
-        const int inBatch = (r - FixedRows()) % kBatch;
-        if (inBatch == 0) RowCellsRange(r, static_cast<size_t>(std::min(kBatch, RowCount() - r)), batch);
-        const T_StringSparseList* cells = batch[inBatch];
+        const T_StringSparseList* cells = RowCells(r);  // looked up once for the whole row
         const std::string_view second = SecondLineOf(cells);
         const std::string_view texts = cells ? cells->Texts() : std::string_view();
         if (ownCells && texts.size() <= grid::kKeptRowBytes && WrittenAsKept(cells)) {

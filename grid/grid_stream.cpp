@@ -556,41 +556,23 @@ void PackDelimited(const char* line, size_t readable, const uint32_t* fieldEnds,
     }
 }
 
-FieldWriter::FieldWriter(core::Stream& stream) : stream_(stream) {}
-
-FieldWriter::~FieldWriter() {
-    // Bytes written but not flushed are dropped, as a writer that stops on an error leaves them; the
-    // stream's room is given back.
-    if (!buffer_ && room_) stream_.CommitRoom(0);
-}
+// 64 KiB stays below the size the allocator serves by mapping fresh pages: the buffer comes from the heap
+// already touched instead of page faults on every save.
+FieldWriter::FieldWriter(core::Stream& stream)
+    : stream_(stream),
+      buffer_(std::make_unique_for_overwrite<char[]>(kInitialSize)),
+      capacity_(kInitialSize) {}
 
 void FieldWriter::MakeRoom(size_t n) {
     Flush();
-    const size_t size = std::max(n, kRoomAsked);
-    if (!buffer_) {
-        if (char* room = stream_.WriteRoom(static_cast<int64_t>(size))) {
-            room_ = room;
-            capacity_ = size;
-            return;
-        }
+    if (n > capacity_) {
+        buffer_ = std::make_unique_for_overwrite<char[]>(n);
+        capacity_ = n;
     }
-    // The buffer stays below the size the allocator serves by mapping fresh pages: the buffer comes from the
-    // heap already touched instead of page faults on every save.
-    if (size > capacity_ || !buffer_) {
-        buffer_ = std::make_unique_for_overwrite<char[]>(size);
-        capacity_ = size;
-    }
-    room_ = buffer_.get();
 }
 
 void FieldWriter::Flush() {
-    if (!buffer_) {
-        if (room_) stream_.CommitRoom(static_cast<int64_t>(used_));
-        room_ = nullptr;
-        capacity_ = 0;
-    } else if (used_) {
-        stream_.WriteBuffer(buffer_.get(), static_cast<int64_t>(used_));
-    }
+    if (used_) stream_.WriteBuffer(buffer_.get(), static_cast<int64_t>(used_));
     used_ = 0;
 }
 

@@ -129,15 +129,10 @@ using core::EscapeText;
 std::string UnescapeText(std::string_view text);
 // In double quotes, inner double quotes doubled.
 std::string Quote(std::string_view text);
-// Writes escaped and quoted fields into a stream: straight into the stream's bytes where it hands out
-// room for them, otherwise through one reused buffer.
+// Writes escaped and quoted fields into a stream through one reused buffer.
 class FieldWriter {
   public:
-    // Asks the stream for room on the first write: a caller that hints the stream's size does so before.
     explicit FieldWriter(core::Stream& stream);
-    ~FieldWriter();
-    FieldWriter(const FieldWriter&) = delete;
-    FieldWriter& operator=(const FieldWriter&) = delete;
     // The text escaped and quoted, then the separator byte (0 for none).
     void Field(std::string_view text, char separator);
     void Raw(std::string_view bytes);
@@ -145,20 +140,17 @@ class FieldWriter {
     // past the last byte written.
     char* Room(size_t n) {
         if (used_ + n > capacity_) MakeRoom(n);
-        return room_ + used_;
+        return buffer_.get() + used_;
     }
-    void Commit(char* end) { used_ = static_cast<size_t>(end - room_); }
+    void Commit(char* end) { used_ = static_cast<size_t>(end - buffer_.get()); }
     void Flush();
-    // The room asked of the stream at a time (more for a single larger write), and the size of the own
-    // buffer.
-    static constexpr size_t kRoomAsked = size_t{1} << 14;
 
   private:
     void MakeRoom(size_t n);
+    static constexpr size_t kInitialSize = size_t{1} << 16;
     core::Stream& stream_;
-    std::unique_ptr<char[]> buffer_;  // none while the stream hands out room
-    char* room_ = nullptr;            // where the bytes go: the stream's room or the buffer
-    size_t capacity_ = 0;
+    std::unique_ptr<char[]> buffer_;
+    size_t capacity_;
     size_t used_ = 0;
 };
 

@@ -1,8 +1,5 @@
 #include "gridcontrol/sparse_array.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "gridcontrol/grid_errors.h"
 #include "platform/core/strings.h"
 
@@ -39,21 +36,6 @@ void TSparsePointerArray::RecomputeHigh(int from) {
         }
     }
     high_ = -1;
-}
-
-void TSparsePointerArray::GetRange(uint32_t from, size_t n, void** out) const {
-    const uint64_t end = uint64_t{from} + n;
-    for (uint64_t i = from; i < end;) {
-        const uint64_t s = i >> shift_;
-        const uint64_t next = std::min(end, (s + 1) << shift_);  // the end of the section or of the range
-        const size_t count = static_cast<size_t>(next - i);
-        if (s < sections_.size() && sections_[s])
-            std::memcpy(out, sections_[s].get() + (i & mask_), count * sizeof(void*));
-        else
-            std::fill_n(out, count, nullptr);
-        out += count;
-        i = next;
-    }
 }
 
 int TSparsePointerArray::ForEach(const std::function<int(int, void*)>& visitor) const {

@@ -44,9 +44,6 @@ class TSparsePointerArray {
         }
         PutElsewhere(index, item);
     }
-    // The items of indices from, from + 1, ... from + n - 1 into out, none for an absent one: a section
-    // at a time, for code that walks many indices in order.
-    void GetRange(uint32_t from, size_t n, void** out) const;
     int HighIndex() const { return high_; }
     int SectionSize() const { return 1 << shift_; }
     // Visits the present items in index order; stops at the first non-zero result and returns it.
@@ -77,11 +74,6 @@ class T_SparseList {
         if (index < 0) CheckIndex(index);  // raises
         array_->Put(static_cast<uint32_t>(index), item);
         count_ = array_->HighIndex() + 1;
-    }
-    // The items of indices from to from + n - 1 into out (from not negative).
-    void GetRange(int from, size_t n, void** out) const {
-        if (from < 0) CheckIndex(from);  // raises
-        array_->GetRange(static_cast<uint32_t>(from), n, out);
     }
     void Insert(int index, void* item);
     void Delete(int index);

@@ -143,16 +143,6 @@ T_StringSparseList& T_StringGrid::EnsureRowList(int row) {
     return list;
 }
 
-void T_StringGrid::RowCellsRange(int from, size_t n, const T_StringSparseList** out) const {
-    void* items[kRowSlab];
-    for (size_t done = 0; done < n;) {
-        const size_t step = std::min(n - done, kRowSlab);
-        data_->GetRange(from + static_cast<int>(done), step, items);
-        for (size_t k = 0; k < step; ++k) out[done + k] = static_cast<const T_StringSparseList*>(items[k]);
-        done += step;
-    }
-}
-
 std::string_view T_StringGrid::CellTextView(int col, int row) const {
     if (col == -1) return {};
     const T_StringSparseList* list = RowList(row);

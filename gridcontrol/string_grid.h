@@ -79,9 +79,6 @@ class T_StringGrid : public T_DrawGrid {
     T_StringSparseList* FreshRowList(int row, size_t columns);
     // The texts of a row, none for a row that holds nothing; for reading many cells of one row.
     const T_StringSparseList* RowCells(int row) const { return RowList(row); }
-    // The same for rows from, from + 1, ... from + n - 1 (from not negative) at once, into out: for code
-    // that walks the rows in order.
-    void RowCellsRange(int from, size_t n, const T_StringSparseList** out) const;
     gridcontrol::CellObject* GetCellObject(int col, int row) const;
     void SetCellObject(int col, int row, gridcontrol::CellObject* object);
     T_StringGridStrings& RowStrings(int row);

@@ -84,26 +84,6 @@ std::string_view MemoryStream::InPlace() {
     return std::string_view(data_).substr(static_cast<size_t>(pos_));
 }
 
-char* MemoryStream::WriteRoom(int64_t count) {
-    if (pos_ < 0 || count < 0) return nullptr;
-    sizeBeforeRoom_ = data_.size();
-    const size_t end = static_cast<size_t>(pos_ + count);
-    // Growing within the capacity (Reserve) only clears the new bytes, which the writer is about to
-    // overwrite while they are in the cache.
-    if (end > data_.size()) data_.resize(end);
-    return data_.data() + pos_;
-}
-
-void MemoryStream::CommitRoom(int64_t written) {
-    if (written <= 0) {  // as a write of nothing: no change
-        data_.resize(sizeBeforeRoom_);
-        return;
-    }
-    pos_ += written;
-    // The room's bytes past those written are not the stream's: the size is what it was or the new end.
-    data_.resize(std::max(sizeBeforeRoom_, static_cast<size_t>(pos_)));
-}
-
 std::string MemoryStream::ReadRest() {
     if (pos_ < 0 || pos_ >= static_cast<int64_t>(data_.size())) return {};
     std::string out = data_.substr(static_cast<size_t>(pos_));

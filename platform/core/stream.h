@@ -27,16 +27,6 @@ class Stream {
     // that does not. Neither size nor position change. The view is valid until the stream is next
     // written, resized or destroyed.
     virtual std::string_view InPlace() { return {}; }
-    // Room for count bytes at the position, where a writer that makes its bytes in place writes them
-    // without a buffer of its own; then CommitRoom(n) makes the first n of them (n <= count) the stream's
-    // and moves the position past them. Until then the size and the bytes at and after the position are
-    // unspecified, and the stream takes no other call. None for a stream that keeps no bytes in memory:
-    // the writer writes through Write then.
-    virtual char* WriteRoom(int64_t count) {
-        (void)count;
-        return nullptr;
-    }
-    virtual void CommitRoom(int64_t written) { (void)written; }
     // The offset from which every byte to the end reads as zero. A stream that can tell without bringing
     // those bytes into memory says so; the others give Size(), which is always true.
     virtual int64_t ZeroTailStart() { return Size(); }
@@ -68,8 +58,6 @@ class MemoryStream : public Stream {
     void SetSize(int64_t newSize) override;
     void Reserve(int64_t count) override;
     std::string_view InPlace() override;
-    char* WriteRoom(int64_t count) override;
-    void CommitRoom(int64_t written) override;
     std::string ReadRest() override;
 
     const std::string& Bytes() const { return data_; }
@@ -82,7 +70,6 @@ class MemoryStream : public Stream {
   private:
     std::string data_;
     int64_t pos_ = 0;
-    size_t sizeBeforeRoom_ = 0;  // the size before WriteRoom grew the bytes
 };
 
 // Copy the whole content of one stream into another: nothing when the source is empty; otherwise both

@@ -277,7 +277,6 @@ TEST_F(DataGrid, ExhaustedMemoryWhileLoadingOrSavingIsPassedOn) {
     g.SetCellText(1, 1, "x");
     class FullStream : public core::MemoryStream {
         int64_t Write(const void*, int64_t) override { throw std::bad_alloc(); }
-        char* WriteRoom(int64_t) override { throw std::bad_alloc(); }  // as growing its bytes would
     } out;
     EXPECT_THROW(g.SaveToStream(out), std::bad_alloc);
     EXPECT_FALSE(g.Updating());

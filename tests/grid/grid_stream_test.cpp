@@ -78,9 +78,8 @@ class FailingStream : public core::MemoryStream {
         if (Position() + count > limit_ && Position() > 0) throw core::EReadError("Stream-Lesefehler");
         return MemoryStream::Read(buffer, count);
     }
-    // Its bytes come only through Read and Write, so that reading and writing can fail.
+    // Its bytes come only through Read, so that reading can fail.
     std::string_view InPlace() override { return {}; }
-    char* WriteRoom(int64_t) override { return nullptr; }
 
   private:
     int64_t limit_;
@@ -404,38 +403,6 @@ TEST(GridStreamSave, WriteErrorIsShownAndReported) {
     ASSERT_EQ(g.messages.size(), 1u);
     EXPECT_EQ(g.messages[0], "TDataGrid.SaveToStream Stream-Schreibfehler");
     EXPECT_FALSE(g.Updating());
-}
-
-TEST(GridStreamFields, WriterGivesTheSameBytesInTheStreamsRoomAndThroughItsBuffer) {
-    // Into a memory stream the writer writes in the room the stream hands out, a piece at a time; into
-    // other streams through a buffer of its own. Fields that end exactly at, or just before or after, the
-    // end of a piece, fields longer than a piece, and escaped ones must come out the same either way.
-    class WriteOnly : public core::MemoryStream {
-      public:
-        char* WriteRoom(int64_t) override { return nullptr; }
-    };
-    const size_t piece = grid::FieldWriter::kRoomAsked;
-    std::vector<std::string> texts;
-    for (size_t before : {piece - 3, piece - 2, piece - 1, piece, piece + 1})
-        texts.push_back(std::string(before, 'a'));  // with quotes and separator: ends around a piece
-    texts.push_back(std::string(3 * piece + 5, 'b'));
-    texts.push_back(std::string(piece / 2, '%'));  // twice as long when escaped
-    for (size_t first = 0; first < texts.size(); ++first) {
-        core::MemoryStream room;
-        WriteOnly buffered;
-        for (core::MemoryStream* stream : {&room, static_cast<core::MemoryStream*>(&buffered)}) {
-            grid::FieldWriter out(*stream);
-            out.Raw("x");
-            for (size_t k = first; k < texts.size(); ++k) out.Field(texts[k], ',');
-            out.Field("", 0);
-            out.Flush();
-        }
-        std::string expected = "x";
-        for (size_t k = first; k < texts.size(); ++k)
-            expected += grid::Quote(grid::EscapeText(texts[k])) + ",";
-        EXPECT_EQ(room.Bytes(), expected + "\"\"") << first;
-        EXPECT_EQ(buffered.Bytes(), room.Bytes()) << first;
-    }
 }
 
 TEST(GridStreamFields, KeptRowsAreWrittenAsQuotedFields) {

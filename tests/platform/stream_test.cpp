@@ -2,38 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "platform/core/errors.h"
 
 TEST(MemoryStream, ReadBufferFailsShort) {
     core::MemoryStream s(std::string("abc"));
     char buf[4];
     EXPECT_THROW(s.ReadBuffer(buf, 4), core::EReadError);
-}
-
-TEST(MemoryStream, RoomWrittenInPlaceActsAsAWrite) {
-    // Room at the end, inside the bytes, past the end (the gap reads as zeros), and room given back
-    // unused: each ends as Write of the committed bytes would.
-    struct Case {
-        std::string bytes;
-        int64_t position, room;
-        std::string written;
-    } cases[] = {{"abc", 3, 8, "def"},   {"abcdef", 1, 3, "XY"}, {"abcdef", 1, 10, "XYZWVUT"},
-                 {"ab", 4, 5, "z"},      {"abc", 3, 8, ""},      {"abc", 1, 2, ""},
-                 {"", 0, 100000, "long"}};
-    for (const Case& c : cases) {
-        core::MemoryStream viaWrite(c.bytes), viaRoom(c.bytes);
-        viaWrite.SetPosition(c.position);
-        viaWrite.WriteString(c.written);
-        viaRoom.SetPosition(c.position);
-        char* room = viaRoom.WriteRoom(c.room);
-        ASSERT_NE(room, nullptr);
-        std::copy(c.written.begin(), c.written.end(), room);
-        viaRoom.CommitRoom(static_cast<int64_t>(c.written.size()));
-        EXPECT_EQ(viaRoom.Bytes(), viaWrite.Bytes()) << c.bytes << " " << c.position;
-        EXPECT_EQ(viaRoom.Position(), viaWrite.Position()) << c.bytes << " " << c.position;
-    }
 }
 
 TEST(CopyStreamWhole, CopiesEverythingAndRewindsBoth) {
