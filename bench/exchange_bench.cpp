@@ -3,7 +3,8 @@
 // own inflate plus deflate of the same payload. The uncompressed path (a host without "CANCOMPRESS", the
 // largest order that fits) is measured against plain copies of the area out and back in: through a view
 // mapped per call, through the descriptor opened per call, and through a view mapped once. The window the
-// frame builds is made and torn down outside the timed part: neither is exchange work.
+// frame builds, also the parts it makes only after its first paint, is made and torn down outside the timed
+// part: neither is exchange work.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -112,6 +113,9 @@ void BM_ModuleExchange(benchmark::State& state) {
         state.PauseTiming();
         area.Fill(text);
         auto frame = plugin::TFCalcBasisClass::Create<FrameType>();
+        // The parts of the window it makes only after its first paint (the hidden order view) are window
+        // too, made here as the rest of it: the start sequence finds them made.
+        frame->MakeDeferredParts();
         const double faultsBefore = PageFaults();
         state.ResumeTiming();
         frame->OpenExchange(area.Name());
