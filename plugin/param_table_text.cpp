@@ -133,12 +133,13 @@ std::string FirstField(std::string_view line) {
 }
 
 // Room for the table's text, so that it is written without the string moving: payloads grow by a third
-// and a little for doubled quotes, texts at most double.
+// and by their doubled quotes (about one character in 24 of an order's text is a quote; room is kept for
+// one in six), texts at most double.
 size_t TextSizeEstimate(const ParamTable& table) {
     size_t size = 64;
     for (const ParamRow& row : table.Rows()) {
         size += 16;
-        if (row.ValueA) size += row.ValueA->size() / 3 * 4 + row.ValueA->size() / 24 + 8;
+        if (row.ValueA) size += row.ValueA->size() / 3 * 4 + row.ValueA->size() / 4 + 8;
         if (row.Ident) size += 2 * row.Ident->size();
         if (row.ValueB) size += 2 * row.ValueB->size();
     }

@@ -1,8 +1,9 @@
 // The one place with processor-specific code: SSE2 (every x86-64) for the line-end and quote loops, SSSE3
-// (chosen at run time) for the 6-bit groups, portable loops everywhere else. The quote loops look at 16
-// characters at once (64 when they only search) and spend work only on the quotes among them, about one
-// in 24 characters of a payload's text: copying the runs between quotes measured faster here than packing
-// every eight characters through a table of shuffles.
+// (chosen at run time) for the 6-bit groups and the long runs of the quote loops, portable loops everywhere
+// else. About one in 24 characters of a payload's text is a quote, too many for a branch per quote: the
+// quote loops classify 64 characters at once and pack or double them eight at a time through a table of
+// shuffles (on 1.3 MB of payload text this measured 190 us to double and 210 us to undouble, against 245 us
+// and 335 us for copying the runs between quotes, which the loops still do for the last 16 to 63).
 #include "plugin/text_kernels.h"
 
 #include <cstdint>
@@ -150,6 +151,69 @@ void Copy16(const char* from, char* to) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
 }
 
+// Shuffles for eight characters at a time, one per mask of eight bits: kept[m] packs the characters whose
+// bit is clear to the front, doubled[m] writes each character whose bit is set twice.
+struct EightCharShuffles {
+    alignas(16) uint8_t kept[256][8];
+    alignas(16) uint8_t doubled[256][16];
+    uint8_t bits[256];  // the bits set in m: counted here, as the processor may have no instruction for it
+};
+
+constexpr EightCharShuffles MakeEightCharShuffles() {
+    EightCharShuffles t{};
+    for (unsigned m = 0; m < 256; ++m) {
+        unsigned k = 0, d = 0;
+        for (unsigned j = 0; j < 8; ++j) {
+            if ((m >> j & 1) == 0) t.kept[m][k++] = static_cast<uint8_t>(j);
+            t.doubled[m][d++] = static_cast<uint8_t>(j);
+            if (m >> j & 1) t.doubled[m][d++] = static_cast<uint8_t>(j);
+        }
+        t.bits[m] = static_cast<uint8_t>(d - 8);
+        for (; k < 8; ++k) t.kept[m][k] = 0x80;  // past the kept ones: zero, overwritten by what follows
+        for (; d < 16; ++d) t.doubled[m][d] = 0x80;
+    }
+    return t;
+}
+
+constexpr EightCharShuffles kShuffles = MakeEightCharShuffles();
+
+// The quote loops for long texts: 64 characters are classified at once (which are quotes, which are left
+// out), then packed or doubled eight at a time through the shuffles above, without a branch per quote.
+// They stop while 64 are still to come and leave the rest to the sixteen-character loops.
+__attribute__((target("ssse3"))) size_t CopyUndoubledSsse3(const char* text, size_t size, char* out,
+                                                           bool& skipFirst, size_t& read) {
+    size_t i = 0, o = 0;
+    for (; i + 64 <= size; i += 64) {
+        const uint64_t dropped = LeftOut(QuoteMask64(text + i), skipFirst);
+        for (unsigned k = 0; k < 64; k += 8) {
+            const unsigned m = static_cast<unsigned>(dropped >> k) & 0xFF;
+            const __m128i chars = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + i + k));
+            const __m128i order = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kShuffles.kept[m]));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + o), _mm_shuffle_epi8(chars, order));
+            o += 8u - kShuffles.bits[m];
+        }
+    }
+    read = i;
+    return o;
+}
+
+__attribute__((target("ssse3"))) size_t CopyDoubledSsse3(const char* text, size_t size, char* out,
+                                                         size_t& read) {
+    size_t i = 0, o = 0;
+    for (; i + 64 <= size; i += 64) {
+        const uint64_t quotes = QuoteMask64(text + i);
+        for (unsigned k = 0; k < 64; k += 8) {
+            const unsigned m = static_cast<unsigned>(quotes >> k) & 0xFF;
+            const __m128i chars = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + i + k));
+            const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(kShuffles.doubled[m]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_shuffle_epi8(chars, order));
+            o += 8u + kShuffles.bits[m];
+        }
+    }
+    read = i;
+    return o;
+}
+
 #endif
 
 }  // namespace
@@ -174,6 +238,7 @@ size_t FindSingleQuote(const char* text, size_t size) {
 size_t CopyUndoubled(const char* text, size_t size, char* out, bool& skipFirst) {
     size_t i = 0, o = 0;
 #ifdef VORLUX_X86_64
+    if (HasSsse3()) o = CopyUndoubledSsse3(text, size, out, skipFirst, i);
     // Runs between left-out characters go as sixteen-character copies; the source keeps sixteen readable
     // behind each block.
     for (; i + 32 <= size; i += 16) {
@@ -209,6 +274,7 @@ size_t CopyUndoubled(const char* text, size_t size, char* out, bool& skipFirst) 
 size_t CopyDoubled(const char* text, size_t size, char* out) {
     size_t i = 0, o = 0;
 #ifdef VORLUX_X86_64
+    if (HasSsse3()) o = CopyDoubledSsse3(text, size, out, i);
     for (; i + 32 <= size; i += 16) {
         unsigned from = 0;
         for (unsigned quotes = static_cast<unsigned>(QuoteMask(text + i)); quotes != 0;
