@@ -1,9 +1,12 @@
 // The one place with processor-specific code: SSE2 (every x86-64) for the line-end and quote loops, SSSE3
-// (chosen at run time) for the 6-bit groups and the long runs of the quote loops, portable loops everywhere
+// (chosen at run time) for the 6-bit groups and the long runs of the quote loops, the wide vector
+// instructions (chosen at run time) for those runs where the processor has them, portable loops everywhere
 // else. About one in 24 characters of a payload's text is a quote, too many for a branch per quote: the
-// quote loops classify 64 characters at once and pack or double them eight at a time through a table of
-// shuffles (on 1.3 MB of payload text this measured 190 us to double and 210 us to undouble, against 245 us
-// and 335 us for copying the runs between quotes, which the loops still do for the last 16 to 63).
+// quote loops classify 64 characters at once and pack or double them through a table of shuffles, eight at
+// a time, or with the wide instructions' compress and expand. On 1.3 MB of payload text, doubling and
+// undoubling took 245 and 335 us by copying the runs between quotes (which the loops still do for the last
+// 16 to 63 characters), 190 and 210 us through the shuffles, 84 and 120 us with the wide instructions.
+
 #include "plugin/text_kernels.h"
 
 #include <cstdint>
@@ -182,9 +185,10 @@ constexpr EightCharShuffles kShuffles = MakeEightCharShuffles();
 // They stop while 64 are still to come and leave the rest to the sixteen-character loops.
 __attribute__((target("ssse3"))) size_t CopyUndoubledSsse3(const char* text, size_t size, char* out,
                                                            bool& skipFirst, size_t& read) {
+    bool carry = skipFirst;  // kept apart from the output, which the compiler must think could overwrite it
     size_t i = 0, o = 0;
     for (; i + 64 <= size; i += 64) {
-        const uint64_t dropped = LeftOut(QuoteMask64(text + i), skipFirst);
+        const uint64_t dropped = LeftOut(QuoteMask64(text + i), carry);
         for (unsigned k = 0; k < 64; k += 8) {
             const unsigned m = static_cast<unsigned>(dropped >> k) & 0xFF;
             const __m128i chars = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + i + k));
@@ -193,6 +197,7 @@ __attribute__((target("ssse3"))) size_t CopyUndoubledSsse3(const char* text, siz
             o += 8u - kShuffles.bits[m];
         }
     }
+    skipFirst = carry;
     read = i;
     return o;
 }
@@ -209,6 +214,53 @@ __attribute__((target("ssse3"))) size_t CopyDoubledSsse3(const char* text, size_
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_shuffle_epi8(chars, order));
             o += 8u + kShuffles.bits[m];
         }
+    }
+    read = i;
+    return o;
+}
+
+// The same with the wide vector instructions: 64 characters are packed in one step (compress), and 32 are
+// doubled in one (expand): each character gets a slot and a quote a second one behind it, which is filled
+// with a quote.
+#define VORLUX_WIDE_QUOTES "avx512f,avx512bw,avx512vbmi2,bmi2,popcnt"
+
+bool HasWideQuotes() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2") &&
+                            __builtin_cpu_supports("popcnt");
+    return has;
+}
+
+__attribute__((target(VORLUX_WIDE_QUOTES))) size_t CopyUndoubledWide(const char* text, size_t size, char* out,
+                                                                     bool& skipFirst, size_t& read) {
+    const __m512i quote = _mm512_set1_epi8('"');
+    bool carry = skipFirst;  // kept apart from the output, which the compiler must think could overwrite it
+    size_t i = 0, o = 0;
+    for (; i + 64 <= size; i += 64) {
+        const __m512i chars = _mm512_loadu_si512(text + i);
+        const uint64_t dropped = LeftOut(_mm512_cmpeq_epi8_mask(chars, quote), carry);
+        _mm512_storeu_si512(out + o, _mm512_maskz_compress_epi8(~dropped, chars));
+        o += 64 - static_cast<size_t>(__builtin_popcountll(dropped));
+    }
+    skipFirst = carry;
+    read = i;
+    return o;
+}
+
+__attribute__((target(VORLUX_WIDE_QUOTES))) size_t CopyDoubledWide(const char* text, size_t size, char* out,
+                                                                   size_t& read) {
+    constexpr uint64_t kFirstSlots = 0x5555555555555555ULL;
+    const __m512i quote = _mm512_set1_epi8('"');
+    size_t i = 0, o = 0;
+    for (; i + 32 <= size; i += 32) {
+        const __m512i chars =
+            _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i)));
+        const uint64_t quotes = _mm512_cmpeq_epi8_mask(chars, quote) & 0xFFFFFFFFu;
+        // Two slots a character, the second used only by a quote; the used ones close up.
+        const uint64_t used = kFirstSlots | _pdep_u64(quotes, ~kFirstSlots);
+        const uint64_t characters = _pext_u64(kFirstSlots, used);
+        _mm512_storeu_si512(out + o, _mm512_mask_expand_epi8(quote, characters, chars));
+        o += 32 + static_cast<size_t>(__builtin_popcountll(quotes));
     }
     read = i;
     return o;
@@ -235,10 +287,27 @@ size_t FindSingleQuote(const char* text, size_t size) {
     return FindSingleQuoteFrom(text, size, i, false);
 }
 
-size_t CopyUndoubled(const char* text, size_t size, char* out, bool& skipFirst) {
+std::vector<QuoteKernel> AvailableQuoteKernels() {
+    std::vector<QuoteKernel> kernels{QuoteKernel::Runs};
+#ifdef VORLUX_X86_64
+    if (HasSsse3()) kernels.push_back(QuoteKernel::Shuffles);
+    if (HasWideQuotes()) kernels.push_back(QuoteKernel::Wide);
+#endif
+    return kernels;
+}
+
+QuoteKernel BestQuoteKernel() {
+    static const QuoteKernel best = AvailableQuoteKernels().back();
+    return best;
+}
+
+size_t CopyUndoubled(const char* text, size_t size, char* out, bool& skipFirst, QuoteKernel kernel) {
     size_t i = 0, o = 0;
 #ifdef VORLUX_X86_64
-    if (HasSsse3()) o = CopyUndoubledSsse3(text, size, out, skipFirst, i);
+    if (kernel == QuoteKernel::Wide)
+        o = CopyUndoubledWide(text, size, out, skipFirst, i);
+    else if (kernel == QuoteKernel::Shuffles)
+        o = CopyUndoubledSsse3(text, size, out, skipFirst, i);
     // Runs between left-out characters go as sixteen-character copies; the source keeps sixteen readable
     // behind each block.
     for (; i + 32 <= size; i += 16) {
@@ -271,10 +340,13 @@ size_t CopyUndoubled(const char* text, size_t size, char* out, bool& skipFirst) 
     return o + CopyUndoubledPortable(text + i, size - i, out + o, skipFirst);
 }
 
-size_t CopyDoubled(const char* text, size_t size, char* out) {
+size_t CopyDoubled(const char* text, size_t size, char* out, QuoteKernel kernel) {
     size_t i = 0, o = 0;
 #ifdef VORLUX_X86_64
-    if (HasSsse3()) o = CopyDoubledSsse3(text, size, out, i);
+    if (kernel == QuoteKernel::Wide)
+        o = CopyDoubledWide(text, size, out, i);
+    else if (kernel == QuoteKernel::Shuffles)
+        o = CopyDoubledSsse3(text, size, out, i);
     for (; i + 32 <= size; i += 16) {
         unsigned from = 0;
         for (unsigned quotes = static_cast<unsigned>(QuoteMask(text + i)); quotes != 0;

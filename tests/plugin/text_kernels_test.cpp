@@ -109,28 +109,31 @@ TEST(TextKernels, LineEndScansFindTheFirstAtEveryPosition) {
     }
 }
 
-// Every length up to a few vector widths at several quote densities; the undoubling is also split in two
-// at every point, as the decoder feeds it in blocks.
+// Every length up to a few vector widths at several quote densities, with each kernel the processor runs;
+// the undoubling is also split in two at every point, as the decoder feeds it in blocks.
 TEST(TextKernels, QuoteLoopsFollowTheirRulesAtEveryLength) {
-    std::minstd_rand random(7);
-    for (size_t size = 0; size <= 140; ++size) {
-        for (unsigned density : {0u, 1u, 4u, 9u, 16u}) {
-            const std::string text = Quoted(size, density, random);
-            EXPECT_EQ(FindSingleQuote(text.data(), size), ReferenceSingleQuote(text)) << text;
-            std::string doubled(2 * size + 16, '?');
-            doubled.resize(CopyDoubled(text.data(), size, doubled.data()));
-            std::string expected;
-            for (char c : text) expected += c == '"' ? std::string(2, c) : std::string(1, c);
-            EXPECT_EQ(doubled, expected) << text;
-            for (size_t cut = 0; cut <= size; ++cut) {
-                for (bool skipFirst : {false, true}) {
-                    bool skip = skipFirst, expectedSkip = skipFirst;
-                    std::string out(size + 32, '?');
-                    size_t n = CopyUndoubled(text.data(), cut, out.data(), skip);
-                    n += CopyUndoubled(text.data() + cut, size - cut, out.data() + n, skip);
-                    out.resize(n);
-                    EXPECT_EQ(out, ReferenceUndoubled(text, expectedSkip)) << text << " " << cut;
-                    EXPECT_EQ(skip, expectedSkip) << text << " " << cut;
+    for (QuoteKernel kernel : AvailableQuoteKernels()) {
+        SCOPED_TRACE(static_cast<int>(kernel));
+        std::minstd_rand random(7);
+        for (size_t size = 0; size <= 200; ++size) {
+            for (unsigned density : {0u, 1u, 4u, 9u, 16u}) {
+                const std::string text = Quoted(size, density, random);
+                EXPECT_EQ(FindSingleQuote(text.data(), size), ReferenceSingleQuote(text)) << text;
+                std::string doubled(2 * size + 16, '?');
+                doubled.resize(CopyDoubled(text.data(), size, doubled.data(), kernel));
+                std::string expected;
+                for (char c : text) expected += c == '"' ? std::string(2, c) : std::string(1, c);
+                EXPECT_EQ(doubled, expected) << text;
+                for (size_t cut = 0; cut <= size; ++cut) {
+                    for (bool skipFirst : {false, true}) {
+                        bool skip = skipFirst, expectedSkip = skipFirst;
+                        std::string out(size + 32, '?');
+                        size_t n = CopyUndoubled(text.data(), cut, out.data(), skip, kernel);
+                        n += CopyUndoubled(text.data() + cut, size - cut, out.data() + n, skip, kernel);
+                        out.resize(n);
+                        EXPECT_EQ(out, ReferenceUndoubled(text, expectedSkip)) << text << " " << cut;
+                        EXPECT_EQ(skip, expectedSkip) << text << " " << cut;
+                    }
                 }
             }
         }
