@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QPushButton>
+#include <cstdlib>
 
 #include "bench/ratio_main.h"
 #include "gridcontrol/custom_calculator.h"
@@ -63,5 +64,7 @@ BENCHMARK(BM_CalculatorKey)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Without a screen as well, like the other benchmarks: the calculator is painted into an image.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     return bench::RunWithRatios(argc, argv, {{"BM_Calculator", "BM_ButtonDialog"}});
 }
