@@ -301,7 +301,8 @@ QuoteKernel BestQuoteKernel() {
     return best;
 }
 
-size_t CopyUndoubled(const char* text, size_t size, char* out, bool& skipFirst, QuoteKernel kernel) {
+size_t CopyUndoubled(const char* text, size_t size, char* out, bool& skipFirst,
+                     [[maybe_unused]] QuoteKernel kernel) {
     size_t i = 0, o = 0;
 #ifdef VORLUX_X86_64
     if (kernel == QuoteKernel::Wide)
@@ -340,7 +341,7 @@ size_t CopyUndoubled(const char* text, size_t size, char* out, bool& skipFirst, 
     return o + CopyUndoubledPortable(text + i, size - i, out + o, skipFirst);
 }
 
-size_t CopyDoubled(const char* text, size_t size, char* out, QuoteKernel kernel) {
+size_t CopyDoubled(const char* text, size_t size, char* out, [[maybe_unused]] QuoteKernel kernel) {
     size_t i = 0, o = 0;
 #ifdef VORLUX_X86_64
     if (kernel == QuoteKernel::Wide)
