@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "bench/ratio_main.h"
-#include "gridcontrol/custom_calculator.h"
+#include "gridcontrol/calculator/custom_calculator.h"
 #include "platform/gui/application.h"
 
 namespace {

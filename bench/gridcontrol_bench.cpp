@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "bench/ratio_main.h"
-#include "gridcontrol/string_grid.h"
+#include "gridcontrol/control/string_grid.h"
 
 namespace {
 

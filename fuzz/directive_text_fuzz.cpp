@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gridcontrol/directive_text.h"
+#include "gridcontrol/popups/directive_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gridcontrol/search_history.h"
+#include "gridcontrol/find/search_history.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gridcontrol/grid_types.h"
+#include "gridcontrol/control/grid_types.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/color.h"
 

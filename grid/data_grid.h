@@ -12,7 +12,7 @@
 
 #include "grid/column.h"
 #include "grid/grid_painter.h"
-#include "gridcontrol/string_grid.h"
+#include "gridcontrol/control/string_grid.h"
 #include "platform/core/scope_exit.h"
 #include "platform/core/stream.h"
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <string_view>
 
-#include "gridcontrol/find_data_set.h"
+#include "gridcontrol/find/find_data_set.h"
 
 class TDataGrid;
 

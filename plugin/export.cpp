@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "gridcontrol/find_interface.h"
+#include "gridcontrol/find/find_interface.h"
 #include "platform/core/scope_exit.h"
 #include "platform/gui/application.h"
 #include "platform/gui/guard.h"

@@ -5,12 +5,12 @@
 #include <QApplication>
 
 #include "grid/data_grid.h"
-#include "gridcontrol/edit_types.h"
-#include "gridcontrol/ti_inplace_choice_edit.h"
-#include "gridcontrol/ti_inplace_combo_edit.h"
-#include "gridcontrol/ti_inplace_float_edit.h"
-#include "gridcontrol/ti_inplace_grid_edit.h"
-#include "gridcontrol/ti_inplace_second_edit.h"
+#include "gridcontrol/editors/edit_types.h"
+#include "gridcontrol/editors/ti_inplace_choice_edit.h"
+#include "gridcontrol/editors/ti_inplace_combo_edit.h"
+#include "gridcontrol/editors/ti_inplace_float_edit.h"
+#include "gridcontrol/editors/ti_inplace_grid_edit.h"
+#include "gridcontrol/editors/ti_inplace_second_edit.h"
 #include "numbers/number_settings.h"
 #include "platform/gui/application.h"
 #include "platform/gui/color.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "grid/smart_data_grid_view.h"
-#include "gridcontrol/string_sparse_list.h"
+#include "gridcontrol/storage/string_sparse_list.h"
 #include "numbers/number_settings.h"
 #include "platform/core/errors.h"
 #include "platform/gui/application.h"

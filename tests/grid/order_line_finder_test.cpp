@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "grid/data_grid.h"
-#include "gridcontrol/find_balloon.h"
+#include "gridcontrol/find/find_balloon.h"
 #include "platform/gui/application.h"
 
 namespace {

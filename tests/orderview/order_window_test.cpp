@@ -10,7 +10,7 @@
 #include "grid/data_grid.h"
 #include "grid/order_line_finder.h"
 #include "grid/smart_data_grid_view.h"
-#include "gridcontrol/find_balloon.h"
+#include "gridcontrol/find/find_balloon.h"
 #include "platform/gui/application.h"
 #include "tools/orderview/key_script.h"
 #include "tools/orderview/order_display.h"

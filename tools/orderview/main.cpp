@@ -11,7 +11,7 @@
 
 #include "grid/data_grid.h"
 #include "grid/smart_data_grid_view.h"
-#include "gridcontrol/find_interface.h"
+#include "gridcontrol/find/find_interface.h"
 #include "platform/core/stream.h"
 #include "platform/gui/application.h"
 #include "platform/gui/text.h"

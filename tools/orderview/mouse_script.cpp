@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "gridcontrol/custom_grid.h"
+#include "gridcontrol/control/custom_grid.h"
 
 namespace orderview {
 
