@@ -4,9 +4,9 @@
 #include <QFocusEvent>
 #include <QPainter>
 
+#include "gridcontrol/editors/edit_glyphs.h"
 #include "gridcontrol/popups/cancel_mode.h"
 #include "gridcontrol/popups/clip_popup.h"
-#include "gridcontrol/editors/edit_glyphs.h"
 #include "gridcontrol/popups/popup_activation.h"
 
 namespace gridcontrol {
@@ -38,7 +38,7 @@ QRect EditButtonRect(const QSize& edit, int buttonWidth, TDrawStyle style) {
 TI_CustomChoiceEdit::TI_CustomChoiceEdit(QWidget* parent) : TI_ParentEdit(parent) {
     SetCanEmpty(true);
     SetButtonExist(true);
-    WatchCancelMode(this);
+    WatchCancelMode(this, this);
 }
 
 void TI_CustomChoiceEdit::SetDrawStyle(TDrawStyle style) {

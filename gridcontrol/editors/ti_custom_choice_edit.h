@@ -8,6 +8,7 @@
 #include "gridcontrol/editors/edit_types.h"
 #include "gridcontrol/editors/ti_edit_button.h"
 #include "gridcontrol/editors/ti_parent_edit.h"
+#include "gridcontrol/popups/cancel_mode.h"
 
 namespace gridcontrol {
 
@@ -15,7 +16,7 @@ namespace gridcontrol {
 // border (none for fsNone; fsSingle 2 pixels taller).
 QRect EditButtonRect(const QSize& edit, int buttonWidth, TDrawStyle style);
 
-class TI_CustomChoiceEdit : public TI_ParentEdit {
+class TI_CustomChoiceEdit : public TI_ParentEdit, public CancelModeListener {
     Q_OBJECT
 
   public:
@@ -50,7 +51,7 @@ class TI_CustomChoiceEdit : public TI_ParentEdit {
     virtual bool ShowsCheckGlyph() const;
     virtual void GetTextInsets(int& left, int& right) const;
     virtual int MinimumWidth() const;
-    virtual bool IsDroppedDown() const { return false; }
+    bool IsDroppedDown() const override { return false; }
     virtual void ButtonCreated() {}
     virtual bool KeepDropDownOnFocusLoss() const { return false; }
     virtual void ShowDropDown() {}
@@ -62,7 +63,7 @@ class TI_CustomChoiceEdit : public TI_ParentEdit {
     // A cancel-mode notification while the drop-down is open: a press on a control (sender), or the
     // window lost the activation (no sender). A press on the edit itself or inside its drop-down leaves
     // the drop-down open; anything else closes it without accepting.
-    virtual void CancelMode(QObject* sender);
+    void CancelMode(QObject* sender) override;
 
     std::function<void(QObject* sender)> OnButtonClick;
 

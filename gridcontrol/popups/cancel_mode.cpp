@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "gridcontrol/popups/popup_activation.h"
-#include "gridcontrol/editors/ti_custom_choice_edit.h"
 
 namespace gridcontrol {
 
@@ -14,9 +13,9 @@ namespace {
 
 class CancelModeWatch : public QObject {
   public:
-    void Add(TI_CustomChoiceEdit* edit) {
-        std::erase_if(edits_, [](const QPointer<TI_CustomChoiceEdit>& e) { return e.isNull(); });
-        edits_.emplace_back(edit);
+    void Add(QWidget* control, CancelModeListener* listener) {
+        std::erase_if(watched_, [](const Watched& w) { return w.control.isNull(); });
+        watched_.push_back({control, listener});
     }
 
   protected:
@@ -38,38 +37,44 @@ class CancelModeWatch : public QObject {
     }
 
   private:
-    // Copies of the list: a handler may make or free edits.
+    // Copies of the list: a handler may make or free controls.
     void Notify(QWidget* pressed) {
-        const std::vector<QPointer<TI_CustomChoiceEdit>> edits = edits_;
-        for (const QPointer<TI_CustomChoiceEdit>& edit : edits)
-            if (edit && edit->IsDroppedDown()) edit->CancelMode(pressed);
+        const std::vector<Watched> watched = watched_;
+        for (const Watched& w : watched)
+            if (w.control && w.listener->IsDroppedDown()) w.listener->CancelMode(pressed);
     }
 
-    // The activation went elsewhere than to the edit's window or one of the popups (a popup that the
+    // The activation went elsewhere than to the control's window or one of the popups (a popup that the
     // window system activated when it showed hands it on when it loses it).
     void NotifyDeactivated() {
         if (ActiveWindowIsPopup()) return;
         const QWidget* active = QApplication::activeWindow();
-        const std::vector<QPointer<TI_CustomChoiceEdit>> edits = edits_;
-        for (const QPointer<TI_CustomChoiceEdit>& edit : edits)
-            if (edit && edit->IsDroppedDown() && edit->window() != active) edit->CancelMode(nullptr);
+        const std::vector<Watched> watched = watched_;
+        for (const Watched& w : watched)
+            if (w.control && w.listener->IsDroppedDown() && w.control->window() != active)
+                w.listener->CancelMode(nullptr);
     }
 
-    std::vector<QPointer<TI_CustomChoiceEdit>> edits_;
+    // The listener is the control itself or lives as long as it: it is asked only while the control does.
+    struct Watched {
+        QPointer<QWidget> control;
+        CancelModeListener* listener;
+    };
+    std::vector<Watched> watched_;
 };
 
 QPointer<CancelModeWatch> watch;
 
 }  // namespace
 
-void WatchCancelMode(TI_CustomChoiceEdit* edit) {
+void WatchCancelMode(QWidget* control, CancelModeListener* listener) {
     if (!QCoreApplication::instance()) return;
     if (!watch) {
         watch = new CancelModeWatch;
         watch->setParent(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(watch);
     }
-    watch->Add(edit);
+    watch->Add(control, listener);
 }
 
 }  // namespace gridcontrol
