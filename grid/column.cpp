@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "grid/data_grid.h"
 #include "platform/core/scope_exit.h"
 
 // ---- TColumnTitle ----------------------------------------------------------------------------------
@@ -19,8 +18,8 @@ void TColumnTitle::SetAlignment(TAlignment alignment) {
 
 gui::Font TColumnTitle::Font() const {
     if (font_) return *font_;
-    TDataGrid* grid = column_.Grid();
-    return grid ? grid->GridFont : gui::Font{};
+    grid::ColumnOwner* owner = column_.Owner();
+    return owner ? owner->ColumnsFont() : gui::Font{};
 }
 
 void TColumnTitle::SetFont(const gui::Font& font) {
@@ -49,8 +48,8 @@ TColumn::TColumn(TDataGridColumns& collection, int creationNumber)
 int TColumn::Index() const {
     return collection_.IndexOf(this);
 }
-TDataGrid* TColumn::Grid() const {
-    return &collection_.Grid();
+grid::ColumnOwner* TColumn::Owner() const {
+    return &collection_.Owner();
 }
 
 void TColumn::SetFieldName(const std::string& name) {
@@ -68,14 +67,14 @@ std::string TColumn::DisplayName() const {
 
 int TColumn::Width() const {
     int i = Index();
-    TDataGrid* grid = Grid();
-    return i >= 0 && i < grid->ColCount() ? grid->GetColWidth(i) : 10;
+    grid::ColumnOwner* owner = Owner();
+    return i >= 0 && i < owner->GridColumnCount() ? owner->GridColumnWidth(i) : 10;
 }
 
 void TColumn::SetWidth(int width) {
     if (width >= 0 && width < 10) width = 10;
     int i = Index();
-    if (i >= 0 && i < Grid()->ColCount()) Grid()->SetColWidth(i, width);
+    if (i >= 0 && i < Owner()->GridColumnCount()) Owner()->SetGridColumnWidth(i, width);
     Changed();
 }
 
@@ -86,16 +85,16 @@ void TColumn::SetFormat(TColumnFormat format) {
 }
 
 gui::TColor TColumn::Color() const {
-    return color_.value_or(Grid()->Color);
+    return color_.value_or(Owner()->ColumnsColor());
 }
 
 gui::Font TColumn::Font() const {
-    return font_.value_or(Grid()->GridFont);
+    return font_.value_or(Owner()->ColumnsFont());
 }
 
 bool TColumn::ReadOnly() const {
     if (readOnly_) return *readOnly_;
-    return !Grid()->Options().Contains(goEditing);
+    return !Owner()->ColumnsEditable();
 }
 
 void TColumn::Changed() {
@@ -147,7 +146,7 @@ void TColumn::Assign(const TColumn& source) {
 
 // ---- TDataGridColumns ------------------------------------------------------------------------------
 
-TDataGridColumns::TDataGridColumns(TDataGrid& grid) : grid_(grid) {
+TDataGridColumns::TDataGridColumns(grid::ColumnOwner& owner) : owner_(owner) {
     ready_ = true;
 }
 
@@ -169,7 +168,7 @@ TColumn& TDataGridColumns::AddItem() {
 
 TColumn& TDataGridColumns::Add() {
     TColumn& c = AddItem();
-    grid_.ColumnAdded();
+    owner_.ColumnAdded();
     return c;
 }
 
@@ -180,7 +179,7 @@ void TDataGridColumns::RemoveLast() {
 void TDataGridColumns::Delete(int i) {
     if (i < 0 || i >= Count()) return;
     items_.erase(items_.begin() + i);
-    grid_.ColumnRemoved();
+    owner_.ColumnRemoved();
 }
 
 void TDataGridColumns::Move(int from, int to) {
@@ -212,6 +211,5 @@ void TDataGridColumns::ItemChanged() {
         pendingChange_ = true;
         return;
     }
-    // The current column shows the change.
-    grid_.InvalidateRect(grid_.RangeBounds(grid_.Col(), 0, grid_.Col(), grid_.RowCount() - 1, true));
+    owner_.ColumnChanged();
 }

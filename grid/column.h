@@ -11,9 +11,34 @@
 #include "platform/gui/canvas.h"
 #include "platform/gui/color.h"
 
-class TDataGrid;
 class TDataGridColumns;
 class TColumn;
+
+namespace grid {
+
+// What the columns ask of the grid that shows them; the data grid answers, so that the columns need not
+// know it.
+class ColumnOwner {
+  public:
+    // The look that columns and titles without one of their own follow.
+    virtual gui::Font ColumnsFont() const = 0;
+    virtual gui::TColor ColumnsColor() const = 0;
+    // Whether the grid lets its cells be edited at all.
+    virtual bool ColumnsEditable() const = 0;
+    virtual int GridColumnCount() const = 0;
+    virtual int GridColumnWidth(int col) const = 0;
+    virtual void SetGridColumnWidth(int col, int width) = 0;
+    // The collection gained a column at its end, or lost its last one.
+    virtual void ColumnAdded() = 0;
+    virtual void ColumnRemoved() = 0;
+    // A column's definition changed: the current column shows it.
+    virtual void ColumnChanged() = 0;
+
+  protected:
+    ~ColumnOwner() = default;
+};
+
+}  // namespace grid
 
 enum TColumnFormat { cfString, cfNumber, cfDate, cfdblocate, cfcombo, cfcheck };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
@@ -50,7 +75,7 @@ class TColumn {
     TColumn& operator=(const TColumn&) = delete;
 
     int Index() const;
-    TDataGrid* Grid() const;
+    grid::ColumnOwner* Owner() const;
 
     std::string FieldName() const { return fieldName_; }
     // A blank name stores "TColumn-" and the column's creation number instead.
@@ -139,10 +164,10 @@ class TColumn {
 
 class TDataGridColumns {
   public:
-    explicit TDataGridColumns(TDataGrid& grid);
+    explicit TDataGridColumns(grid::ColumnOwner& owner);
     ~TDataGridColumns();
 
-    TDataGrid& Grid() const { return grid_; }
+    grid::ColumnOwner& Owner() const { return owner_; }
     int Count() const { return static_cast<int>(items_.size()); }
     TColumn& operator[](int i) { return *items_.at(i); }
     const TColumn& operator[](int i) const { return *items_.at(i); }
@@ -165,7 +190,7 @@ class TDataGridColumns {
     TColumn& AddItem();  // without notifying the grid
     void RemoveLast();
 
-    TDataGrid& grid_;
+    grid::ColumnOwner& owner_;
     std::vector<std::unique_ptr<TColumn>> items_;
     int updateCount_ = 0;
     bool pendingChange_ = false;

@@ -104,6 +104,11 @@ void TDataGrid::ColumnAdded() {
     SetColCount(columns_->Count());
 }
 
+// The current column shows the change.
+void TDataGrid::ColumnChanged() {
+    InvalidateRect(RangeBounds(Col(), 0, Col(), RowCount() - 1, true));
+}
+
 void TDataGrid::ColumnRemoved() {
     if (columnSyncGuard_ != 0) return;
     ++columnSyncGuard_;

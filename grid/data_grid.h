@@ -37,7 +37,7 @@ inline constexpr int kLookupHandOverMessage = 0x81EA;
 
 enum TDataGridOption : uint8_t { dgoAppendRow = 1, dgoInsertRow = 2, dgoDeleteRow = 4 };
 
-class TDataGrid : public T_StringGrid {
+class TDataGrid : public T_StringGrid, public grid::ColumnOwner {
     Q_OBJECT
     Q_PROPERTY(int DataGridOptions READ DataGridOptions WRITE SetDataGridOptions)
     Q_PROPERTY(int RowCountMin READ RowCountMin WRITE SetRowCountMin)
@@ -187,11 +187,17 @@ class TDataGrid : public T_StringGrid {
     void LinkSecondEditor(gridcontrol::CellEditor& editor, gridcontrol::InplaceLink& link);
     void DeleteEditors();
 
-    friend class TDataGridColumns;
-    friend class TColumn;
     void SyncColumnsToCount();
-    void ColumnAdded();
-    void ColumnRemoved();
+    // ---- what the columns ask of the grid ----
+    gui::Font ColumnsFont() const override { return GridFont; }
+    gui::TColor ColumnsColor() const override { return Color; }
+    bool ColumnsEditable() const override { return Options().Contains(goEditing); }
+    int GridColumnCount() const override { return ColCount(); }
+    int GridColumnWidth(int col) const override { return GetColWidth(col); }
+    void SetGridColumnWidth(int col, int width) override { SetColWidth(col, width); }
+    void ColumnAdded() override;
+    void ColumnRemoved() override;
+    void ColumnChanged() override;
     std::string FieldNameOf(int col) const;
     void LockCanvas();
     void UnlockCanvas();
