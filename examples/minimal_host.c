@@ -1,7 +1,7 @@
 /* A complete, minimal host for the Vorlux calc module, in plain C.
  *
- *   cc -o minimal_host minimal_host.c -ldl -lrt
- *   ./minimal_host /path/to/Vorlux.so        (needs a screen, or QT_QPA_PLATFORM=offscreen)
+ *   cc minimal_host.c $(pkg-config --cflags --libs vorlux)       (or: make, with the Makefile beside it)
+ *   ./a.out $(pkg-config --variable=module vorlux)                 (needs a screen)
  *
  * It does what a host program does when its user picks the module: create the exchange area, write the
  * parameter table into it (the order's settings and two order lines, uncompressed), load the module,
@@ -17,8 +17,7 @@
 #include <string.h>
 #include <sys/mman.h>
 #include <unistd.h>
-
-#define AREA_SIZE 1000000 /* the module maps exactly this many bytes */
+#include <vorlux/vorlux.h>
 
 /* Order lines as the module reads them: a column block, a header line, then one line per row; every
  * field quoted, every line ending in a comma and CR LF. Column 0 is the row kind ("" for an article). */
@@ -124,28 +123,28 @@ int main(int argc, char **argv) {
     char name[64];
     snprintf(name, sizeof name, "/VorluxHost%ld", (long)getpid());
 
-    /* 1. The exchange area: a named shared-memory object of exactly AREA_SIZE bytes, the table text from
-     *    offset 0, zero bytes behind it. */
+    /* 1. The exchange area: a named shared-memory object of VORLUX_AREA_SIZE bytes (the module maps exactly
+     *    that many), the table text from offset 0, zero bytes behind it. */
     int fd = shm_open(name, O_CREAT | O_EXCL | O_RDWR, 0600);
-    if (fd < 0 || ftruncate(fd, AREA_SIZE) != 0) return perror("area"), 2;
-    char *area = mmap(NULL, AREA_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (fd < 0 || ftruncate(fd, VORLUX_AREA_SIZE) != 0) return perror("area"), 2;
+    char *area = mmap(NULL, VORLUX_AREA_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (area == MAP_FAILED) return perror("mmap"), 2;
     char *table = parameter_table();
-    if (strlen(table) >= AREA_SIZE) return fprintf(stderr, "order too large\n"), 2;
+    if (strlen(table) >= VORLUX_AREA_SIZE) return fprintf(stderr, "order too large\n"), 2;
     memcpy(area, table, strlen(table));
     free(table);
 
     /* 2. Load the module and call its one export with the area's name, on this (the GUI) thread. */
     void *module = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (!module) return fprintf(stderr, "%s\n", dlerror()), 2;
-    int32_t (*run)(const char *) = (int32_t (*)(const char *))dlsym(module, "CalcModuleRun");
-    if (!run) return fprintf(stderr, "no CalcModuleRun\n"), 2;
-    int32_t result = run(name); /* returns when the module's window has closed; always 0 */
+    VorluxCalcModuleRun run = (VorluxCalcModuleRun)dlsym(module, VORLUX_ENTRY_NAME);
+    if (!run) return fprintf(stderr, "no %s\n", VORLUX_ENTRY_NAME), 2;
+    int32_t result = run(name); /* returns when the module's window has closed: VORLUX_RESULT_DONE */
 
     /* 3. Read the answer: an accepted call adds the row "ACTION" with "WRITE" and rewrites "DATA". */
-    int accepted = strstr(area, "\"ACTION\",,\"WRITE\",") != NULL;
+    int accepted = strstr(area, VORLUX_ACTION_WRITE_ROW) != NULL;
     printf("CalcModuleRun returned %d; %s\n", result, accepted ? "accepted: ACTION = WRITE" : "cancelled");
-    munmap(area, AREA_SIZE);
+    munmap(area, VORLUX_AREA_SIZE);
     close(fd);
     shm_unlink(name);
     /* The module stays loaded: it keeps its windowing state for the life of the process. */

@@ -1,7 +1,10 @@
 // The module's single export: the host calls it with the name of the exchange area it has filled.
+#include <vorlux/vorlux.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "gridcontrol/find/find_interface.h"
 #include "platform/core/scope_exit.h"
@@ -9,8 +12,18 @@
 #include "platform/gui/guard.h"
 #include "platform/gui/plain_message.h"
 #include "plugin/function1.h"
+#include "plugin/param_table.h"
+#include "plugin/payload_compression.h"
 #include "ui/cursors/animated_cursors.h"
 #include "ui/skin/color_wrapper.h"
+
+// The header hosts compile against states the module's own figures; a change on either side breaks the build.
+static_assert(VORLUX_AREA_SIZE == plugin::kExchangeSize);
+static_assert(VORLUX_PARAM_TEXT_MAX == plugin::kParamTextLimit);
+static_assert(VORLUX_DATA_INFLATED_MAX == plugin::kMaxInflatedSize);
+static_assert(VORLUX_ORDER_LINES_MAX == plugin::kMaxOrderLines);
+static_assert(std::string_view(VORLUX_VERSION) == VORLUX_PROJECT_VERSION);
+static_assert(std::string_view(VORLUX_ENTRY_NAME) == "CalcModuleRun");
 
 namespace {
 // The skin applicator is found by its class name when a window is created; it is known from the moment
@@ -55,7 +68,7 @@ void Run(const char* name) {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int32_t CalcModuleRun(const char* name) noexcept {
-    if (!ScreenAvailable()) return 0;
+    if (!ScreenAvailable()) return VORLUX_RESULT_DONE;
     gui::Guarded([name] { Run(name); }, [](const std::string& error) { gui::ShowPlainMessage(error); });
-    return 0;
+    return VORLUX_RESULT_DONE;
 }

@@ -12,16 +12,16 @@ std::string ProgramDir() {
     return dir;
 }
 
-void Install(const std::string& dir) {
-    core::IniFile common(dir + kCommonIni);
+void Install(const std::string& hostDir, const std::string& libraryDir) {
+    core::IniFile common(hostDir + kCommonIni);
     // Other modules may have set these already; only a missing or unusable value is replaced.
     if (common.ReadString(kSection, "Caption", "").empty())
         common.WriteString(kSection, "Caption", "Kalkulation");
     if (common.ReadInteger(kSection, "Width", 0) == 0) common.WriteInteger(kSection, "Width", 90);
 
-    core::IniFile own(dir + kModuleIni);
+    core::IniFile own(hostDir + kModuleIni);
     own.WriteString(kSection, "Caption", kModuleCaption);
-    own.WriteString(kSection, "DLL", dir + kLibraryFile);
+    own.WriteString(kSection, "DLL", libraryDir + kLibraryFile);
     own.WriteBool(kSection, "Compress", true);
 }
 

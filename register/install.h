@@ -21,9 +21,14 @@ inline constexpr char kModuleCaption[] = "Paragraph 13b entfernen";
 // system cannot tell it: files written relative to the working directory would name a wrong library.
 std::string ProgramDir();
 
-// Gives the common file its caption and width when they are missing or unusable, then writes the module's
-// caption, library path and compression flag. `dir` ends with the separator. Throws
+// Gives the host's common file its caption and width when they are missing or unusable, then writes the
+// module's caption, library path and compression flag into the module's file. Both files lie in
+// `hostDir`; the library is the one in `libraryDir`. Both directories end with the separator. Throws
 // core::EIniFileException when a key cannot be written; keys written before stay written.
-void Install(const std::string& dir);
+void Install(const std::string& hostDir, const std::string& libraryDir);
+// The library in the host's own directory, as with a copy of both programs placed there.
+inline void Install(const std::string& dir) {
+    Install(dir, dir);
+}
 
 }  // namespace registration

@@ -14,6 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using register_test::RunProgram;
+using register_test::RunProgramIn;
 using testing_support::TempDir;
 
 fs::path BuildDir() {
@@ -38,31 +39,94 @@ class KelmarInDir : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(KelmarInDir, AnythingButExactlyInstallChangesNothing) {
+// A mistyped command must not look like a registration that happened: it shows how Kelmar is used and
+// ends with an error, and it changes no file.
+TEST_F(KelmarInDir, AnythingButInstallShowsTheUsageChangingNothing) {
     dir.Write("USERCALCMODULE.INI", "[GLOBAL]\nWidth=abc\n");
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{},
-                                                                                      {"install"},
-                                                                                      {"Install"},
-                                                                                      {"INSTALL "},
-                                                                                      {"INSTALLX"},
-                                                                                      {""},
-                                                                                      {"/INSTALL"},
-                                                                                      {"x", "INSTALL"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{},
+                                               {"install"},
+                                               {"Install"},
+                                               {"INSTALL "},
+                                               {"INSTALLX"},
+                                               {""},
+                                               {"/INSTALL"},
+                                               {"x", "INSTALL"},
+                                               {"INSTALL", dir.Path(), "more"},
+                                               {"--help", "INSTALL"},
+                                               {"--bogus"}}) {
         auto result = RunProgram(Kelmar(), args);
-        EXPECT_EQ(result.exitCode, 0) << (args.empty() ? "(none)" : args[0]);
-        EXPECT_EQ(result.err, "");
+        const std::string shown = args.empty() ? "(none)" : args[0];
+        EXPECT_EQ(result.exitCode, 2) << shown;
+        EXPECT_EQ(result.out, "") << shown;
+        EXPECT_EQ(result.err.rfind("Usage: Kelmar INSTALL [HOST_DIR]\n", 0), 0u)
+            << shown << ": " << result.err;
     }
     EXPECT_EQ(Files(), (std::vector<std::string>{"Kelmar", "USERCALCMODULE.INI"}));
     EXPECT_EQ(dir.Read("USERCALCMODULE.INI"), "[GLOBAL]\nWidth=abc\n");
 }
 
+TEST_F(KelmarInDir, HelpAndVersionGoToStandardOutput) {
+    auto help = RunProgram(Kelmar(), {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("Usage: Kelmar INSTALL [HOST_DIR]\n", 0), 0u) << help.out;
+    auto version = RunProgram(Kelmar(), {"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "Kelmar (Vorlux) " VORLUX_PROJECT_VERSION "\n");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Kelmar"}));
+}
+
 TEST_F(KelmarInDir, InstallRegistersTheLibraryBesideTheProgram) {
-    auto result = RunProgram(Kelmar(), {"INSTALL", "ignored"});
+    TempDir elsewhere;  // where the user stands: a copy started by its own path does not look there
+    auto result = RunProgramIn(elsewhere.Path(), Kelmar(), {"INSTALL"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out + result.err, "");  // it shows nothing
     EXPECT_EQ(dir.Read("USERCALCMODULE.INI"), "[GLOBAL]\r\nCaption=Kalkulation\r\nWidth=90\r\n");
     EXPECT_EQ(dir.Read("VorluxUSERCALC.INI"), "[GLOBAL]\r\nCaption=Paragraph 13b entfernen\r\nDLL=" +
                                                   dir.Path() + "Vorlux.so\r\nCompress=1\r\n");
+    EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
+}
+
+// The installed program is a link in a system directory to the package's own directory: there it registers
+// the host directory the user names, or the one the user stands in, and names the library the link leads
+// to. Nothing is written beside the program.
+TEST_F(KelmarInDir, ThroughALinkTheNamedOrTheCurrentDirectoryIsRegistered) {
+    TempDir bin, host, named;
+    fs::create_symlink(Kelmar(), bin.File("Kelmar"));
+    const std::string expected =
+        "[GLOBAL]\r\nCaption=Paragraph 13b entfernen\r\nDLL=" + dir.Path() + "Vorlux.so\r\nCompress=1\r\n";
+
+    auto current = RunProgramIn(host.Path(), bin.File("Kelmar"), {"INSTALL"});
+    EXPECT_EQ(current.exitCode, 0) << current.err;
+    EXPECT_EQ(host.Read("VorluxUSERCALC.INI"), expected);
+    EXPECT_EQ(host.Read("USERCALCMODULE.INI"), "[GLOBAL]\r\nCaption=Kalkulation\r\nWidth=90\r\n");
+
+    // A relative name is taken from the current directory.
+    fs::create_directory(named.File("host"));
+    auto relative = RunProgramIn(named.Path(), bin.File("Kelmar"), {"INSTALL", "host"});
+    EXPECT_EQ(relative.exitCode, 0) << relative.err;
+    EXPECT_EQ(named.Read("host/VorluxUSERCALC.INI"), expected);
+
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Kelmar"}));
+}
+
+TEST_F(KelmarInDir, ANamedDirectoryIsRegisteredWhereverTheProgramIs) {
+    TempDir host;
+    auto result = RunProgram(Kelmar(), {"INSTALL", host.Path()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(host.Read("VorluxUSERCALC.INI"), "[GLOBAL]\r\nCaption=Paragraph 13b entfernen\r\nDLL=" +
+                                                   dir.Path() + "Vorlux.so\r\nCompress=1\r\n");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Kelmar"}));
+}
+
+TEST_F(KelmarInDir, ANamedDirectoryThatIsNotThereIsRefused) {
+    for (const std::string& named : {dir.File("missing"), dir.File("Kelmar"), std::string()}) {
+        auto result = RunProgram(Kelmar(), {"INSTALL", named});
+        EXPECT_EQ(result.exitCode, 1) << named;
+        EXPECT_EQ(result.err, "Kelmar: Verzeichnis " + named + " nicht gefunden\n");
+    }
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Kelmar"}));
 }
 
 TEST_F(KelmarInDir, AFailedWriteIsReportedAndEndsWithAnError) {

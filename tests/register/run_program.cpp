@@ -27,6 +27,11 @@ std::string Slurp(const std::string& path) {
 }  // namespace
 
 ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& args, int limitSeconds) {
+    return RunProgramIn("", path, args, limitSeconds);
+}
+
+ProgramResult RunProgramIn(const std::string& dir, const std::string& path,
+                           const std::vector<std::string>& args, int limitSeconds) {
     // Output goes to files rather than pipes: nothing can block however much the program prints.
     char outName[] = "/tmp/run_program_out_XXXXXX";
     char errName[] = "/tmp/run_program_err_XXXXXX";
@@ -44,6 +49,7 @@ ProgramResult RunProgram(const std::string& path, const std::vector<std::string>
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outFd, 1);
     posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     pid_t pid = 0;
     int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

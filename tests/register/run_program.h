@@ -15,5 +15,8 @@ struct ProgramResult {
 // A program still running after `limitSeconds` is killed, so that a hanging program fails the test.
 ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& args,
                          int limitSeconds = 120);
+// The same, started in the working directory `dir`.
+ProgramResult RunProgramIn(const std::string& dir, const std::string& path,
+                           const std::vector<std::string>& args, int limitSeconds = 120);
 
 }  // namespace register_test

@@ -59,6 +59,8 @@ const char kUsage[] =
     "  --call-name NAME    pass NAME to CalcModuleRun instead of the area's own name\n"
     "  --area-name NAME    create the area under NAME (default calchost_<process number>); when an area\n"
     "                      of that name is already there, the first free NAME_1, NAME_2, ...\n"
+    "  --help              show this text and end\n"
+    "  --version           show the version and end\n"
     "\n"
     "Without a display calchost runs offscreen; without --accept it then cancels.\n"
     "Exit code 0 when the call ran, 2 for bad arguments, 3 when the area or the module cannot be used.\n";
@@ -118,7 +120,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             target = argv[++i];
             return true;
         };
-        if (a == "--help" || a == "-h") {
+        if (a == "--version") {
+            std::cout << "calchost (Vorlux) " VORLUX_PROJECT_VERSION "\n";
+            std::exit(0);
+        } else if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             std::exit(0);
         } else if (a == "--module") {

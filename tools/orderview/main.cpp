@@ -45,6 +45,8 @@ const char kUsage[] =
     "  --screenshot FILE   save what the window shows, after the keys, as PNG\n"
     "  --save-data FILE    save the grid's lines (its SaveToStream output) after the keys\n"
     "  --size WxH          the window's size (default 900x420)\n"
+    "  --help              show this text and end\n"
+    "  --version           show the version and end\n"
     "\n"
     "The find bar: F3 takes the term box, Enter there searches every cell and second line of the lines,\n"
     "Alt+Right and Alt+Left step the grid's cursor to the next and previous line found, Escape goes back\n"
@@ -80,7 +82,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             return true;
         };
         std::string size;
-        if (a == "--help" || a == "-h") {
+        if (a == "--version") {
+            std::cout << "orderview (Vorlux) " VORLUX_PROJECT_VERSION "\n";
+            std::exit(0);
+        } else if (a == "--help" || a == "-h") {
             std::cout << kUsage << orderview::kKeyScriptHelp << orderview::kMouseScriptHelp;
             std::exit(0);
         } else if (a == "--edit") {
