@@ -373,25 +373,12 @@ void TDataGrid::DropRowsAfterFailedLoad() noexcept {
 
 bool TDataGrid::ReadLines(core::Stream& stream) {
     grid::StreamLineReader reader(stream);
-    std::string_view line;
     std::vector<std::string> names;
-    bool header = false;
-    while (reader.Next(line)) {
-        size_t pos = 0;
-        std::string first = grid::ReadField(line, pos);  // the line's view ends with the next read
-        if (first == grid::kDataDefStart) {
-            header = true;
-        } else if (first == grid::kDataDefEnd) {
-            header = false;
-        } else if (header) {
-            names.push_back(first);
-        } else {
-            break;  // the title line (or, without a header, the first data line) is not used
-        }
-    }
-    std::vector<int> target(names.size(), -1);
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] != grid::kSecondField) target[i] = ColumnIndex(names[i]);
+    const bool headerBlock = grid::ReadHeaderBlock(reader, names);
+    const grid::LineLayout layout = grid::MapHeaderNames(
+        names, headerBlock, ColCount(), [this](const std::string& name) { return ColumnIndex(name); });
+    const std::vector<int>& target = layout.target;
+    std::string_view line;
     const char separator = numbers::Settings().DecimalSeparator;
     const int firstNewRow = RowCount();  // rows from here on are added by this load and hold nothing
     int row = FixedRows();
@@ -401,9 +388,8 @@ bool TDataGrid::ReadLines(core::Stream& stream) {
     std::unique_ptr<char[]> rowBytes;
     size_t rowRoom = 0;
     std::vector<int> cols;
-    std::vector<uint32_t> ends, fieldEnds;
-    std::unique_ptr<bool[]> percents;
-    size_t fieldRoom = 0;
+    std::vector<uint32_t> ends, fieldEnds(layout.fields);
+    std::unique_ptr<bool[]> percents = std::make_unique<bool[]>(layout.fields);
     grid::FieldSplitter fields;
     T_StringSparseList::BlockPool pool;  // the rows of one load share their storage chunks
     // Without handlers the write hooks have nothing to do; muting them spares a copy of every text.
@@ -432,17 +418,50 @@ bool TDataGrid::ReadLines(core::Stream& stream) {
     if (CellWritesMuted())
         for (size_t i = 0; i < target.size(); ++i)
             plain[i] = target[i] >= 0 && (separator == ',' || !isNumeric(target[i]));
-    // When field k goes to column k as it was read, for every column, a line whose cells are written
-    // as the writer writes them goes to its row as it stands.
+    // When field k goes to column k as it was read, for every column, and the second line follows them, a
+    // line whose cells are written as the writer writes them goes to its row as it stands.
     const int directColumns = ColCount();
-    bool direct = CellWritesMuted() && static_cast<size_t>(directColumns) <= plain.size();
+    bool direct = CellWritesMuted() && layout.second == static_cast<size_t>(directColumns) &&
+                  layout.fields == layout.second + 1 && plain.size() >= layout.second;
     for (int k = 0; direct && k < directColumns; ++k) direct = plain[k] && target[k] == k;
+    // The fields read one by one go to their columns (the second line is not among them): as they were
+    // read when nothing needs to be done to them; otherwise fields without a column are dropped, escapes
+    // undone and decimal commas converted, moving the texts together within the row's bytes.
+    auto storeFields = [&](int into, size_t read, char* bytes) {
+        const size_t before = std::min(read, layout.second);
+        bool asRead = CellWritesMuted() && read <= layout.second + 1 && before <= plain.size();
+        for (size_t k = 0; asRead && k < before; ++k) asRead = plain[k] && !percents[k];
+        if (asRead) {
+            SetRowPacked(into, target.data(), fieldEnds.data(), before, bytes, &pool);
+            return;
+        }
+        cols.clear();
+        ends.clear();
+        size_t used = 0;
+        for (size_t k = 0; k < read; ++k) {
+            const int col = k < target.size() ? target[k] : -1;  // the second line's is -1
+            if (col < 0) continue;
+            const size_t begin = k ? fieldEnds[k - 1] : 0;
+            size_t length = fieldEnds[k] - begin;
+            if (used != begin) std::memmove(bytes + used, bytes + begin, length);
+            if (percents[k]) length = grid::UnescapeBytes(bytes + used, length);
+            if (separator != ',' && isNumeric(col))
+                std::replace(bytes + used, bytes + used + length, ',', separator);
+            used += length;
+            cols.push_back(col);
+            ends.push_back(static_cast<uint32_t>(used));
+        }
+        if (CellWritesMuted()) {
+            SetRowPacked(into, cols.data(), ends.data(), cols.size(), bytes, &pool);
+        } else {  // every text passes the write hooks
+            SetRowTexts(into, PackedTexts(cols.data(), ends.data(), cols.size(), bytes));
+        }
+    };
     try {
         while (reader.Next(line, fields)) {
             // Rows are added in growing steps; the count is set exactly at the end.
             if (row >= RowCount()) SetRowCount(std::max(row + 1, 2 * RowCount()));
             size_t pos = 0;
-            const int n = ColCount();
             // The texts of a line never take more bytes than the line; the splitter's slack lets it
             // copy fields in whole steps.
             if (rowRoom < line.size() + grid::FieldSplitter::kSlack) {
@@ -450,82 +469,56 @@ bool TDataGrid::ReadLines(core::Stream& stream) {
                 rowBytes = std::make_unique_for_overwrite<char[]>(rowRoom);
             }
             char* const bytes = rowBytes.get();
-            // A field after the row's cells is its second line.
-            const size_t cellFields = static_cast<size_t>(n);
-            if (fieldRoom < cellFields + 1) {
-                fieldRoom = cellFields + 1;
-                fieldEnds.resize(fieldRoom);
-                percents = std::make_unique<bool[]>(fieldRoom);
-            }
             size_t read = grid::FieldSplitter::kNotDelimited;
-            if (direct && n == directColumns) {
+            if (direct && ColCount() == directColumns) {
                 // Cells written as the writer writes texts with nothing to escape: their texts go to
                 // their columns as they stand.
                 const uint32_t* delimitedEnds = nullptr;
-                read = fields.ReadDelimited(line, cellFields, delimitedEnds, pos);
+                read = fields.ReadDelimited(line, layout.second, delimitedEnds, pos);
                 if (read != grid::FieldSplitter::kNotDelimited)
                     StoreDelimitedRow(row, line.data(), fields.Readable(), delimitedEnds, read, bytes,
                                       fieldEnds.data(), pool);
             }
             // Where the second line's bytes lie in the row's bytes, when the line has one.
             size_t secondBegin = 0, secondEnd = 0;
-            bool second = false, secondPercent = false;
+            bool second = false, secondPercent = false, secondCopied = false;
             if (read != grid::FieldSplitter::kNotDelimited) {
-                if (read == cellFields && grid::MoreFields(line, pos)) {
+                if (read == layout.second && grid::MoreFields(line, pos)) {
                     second = true;
                     secondPercent = grid::ReadFieldInto(line, pos, bytes, secondEnd);
                 }
             } else {
                 pos = 0;
                 fields.Scan(line);
-                read = fields.Read(line, pos, cellFields + 1, bytes, fieldEnds.data(), percents.get());
-                const size_t count = std::min(read, cellFields);
-                bool asRead = CellWritesMuted() && count <= plain.size();
-                for (size_t k = 0; asRead && k < count; ++k) asRead = plain[k] && !percents[k];
-                if (asRead) {
-                    SetRowPacked(row, target.data(), fieldEnds.data(), count, bytes, &pool);
-                } else {
-                    // Fields without a column are dropped, escapes undone and decimal commas converted,
-                    // moving the texts together within the row's bytes.
-                    cols.clear();
-                    ends.clear();
-                    size_t used = 0;
-                    for (size_t k = 0; k < count; ++k) {
-                        const int col = k < target.size() ? target[k] : -1;
-                        if (col < 0) continue;
-                        const size_t begin = k ? fieldEnds[k - 1] : 0;
-                        size_t length = fieldEnds[k] - begin;
-                        if (used != begin) std::memmove(bytes + used, bytes + begin, length);
-                        if (percents[k]) length = grid::UnescapeBytes(bytes + used, length);
-                        if (separator != ',' && isNumeric(col))
-                            std::replace(bytes + used, bytes + used + length, ',', separator);
-                        used += length;
-                        cols.push_back(col);
-                        ends.push_back(static_cast<uint32_t>(used));
-                    }
-                    if (CellWritesMuted()) {
-                        SetRowPacked(row, cols.data(), ends.data(), cols.size(), bytes, &pool);
-                    } else {  // every text passes the write hooks
-                        SetRowTexts(row, PackedTexts(cols.data(), ends.data(), cols.size(), bytes));
-                    }
-                }
-                if (read > cellFields) {  // its bytes lie after the cells' and stay where they were read
+                read = fields.Read(line, pos, layout.fields, bytes, fieldEnds.data(), percents.get());
+                if (read > layout.second) {
                     second = true;
-                    secondBegin = cellFields ? fieldEnds[cellFields - 1] : 0;
-                    secondEnd = fieldEnds[cellFields];
-                    secondPercent = percents[cellFields];
+                    secondBegin = layout.second ? fieldEnds[layout.second - 1] : 0;
+                    secondEnd = fieldEnds[layout.second];
+                    secondPercent = percents[layout.second];
+                    // Cells read after it are moved over its bytes: it is taken out first.
+                    if (read > layout.second + 1) {
+                        text.assign(bytes + secondBegin, secondEnd - secondBegin);
+                        if (secondPercent) text = grid::UnescapeText(text);
+                        secondCopied = true;
+                    }
                 }
+                storeFields(row, read, bytes);
             }
             if (second) {
-                size_t length = secondEnd - secondBegin;
-                if (secondPercent) length = grid::UnescapeBytes(bytes + secondBegin, length);
+                std::string_view secondText = text;
+                if (!secondCopied) {
+                    size_t length = secondEnd - secondBegin;
+                    if (secondPercent) length = grid::UnescapeBytes(bytes + secondBegin, length);
+                    secondText = std::string_view(bytes + secondBegin, length);
+                }
                 // A row this load added has no second line and the default height already; with the
                 // hooks muted an empty second line changes nothing there.
                 if (CellWritesMuted()) {
-                    if (length || row < firstNewRow)  // with the hooks muted, no call of them is missed
-                        SetSecondLineText(row, std::string_view(bytes + secondBegin, length));
+                    if (!secondText.empty() || row < firstNewRow)  // with the hooks muted, no call is missed
+                        SetSecondLineText(row, secondText);
                 } else {
-                    text.assign(bytes + secondBegin, length);
+                    if (!secondCopied) text.assign(secondText);
                     SetCellText(-2, row, text);
                 }
             }

@@ -38,6 +38,55 @@ size_t LineEndIn(const char* data, size_t from, size_t size) {
 
 }  // namespace
 
+bool HasHeaderBlockOrNoLines(std::string_view payload) {
+    size_t start = 0;
+    while (start < payload.size() && IsLineEnd(payload[start])) ++start;
+    if (start == payload.size()) return true;
+    const size_t end = LineEndIn(payload.data(), start, payload.size());
+    size_t pos = 0;
+    return ReadField(payload.substr(start, end - start), pos) == kDataDefStart;
+}
+
+bool ReadHeaderBlock(StreamLineReader& reader, std::vector<std::string>& names) {
+    std::string_view line;
+    bool opened = false, inside = false;
+    while (reader.Next(line)) {
+        size_t pos = 0;
+        std::string first = ReadField(line, pos);  // the line's view ends with the next read
+        if (first == kDataDefStart) {
+            opened = inside = true;
+        } else if (first == kDataDefEnd) {
+            inside = false;
+        } else if (inside) {
+            names.push_back(std::move(first));
+        } else {
+            break;  // the title line (or, without a header block, the first data line) is not used
+        }
+    }
+    return opened;
+}
+
+LineLayout MapHeaderNames(const std::vector<std::string>& names, bool headerBlock, int gridColumns,
+                          const std::function<int(const std::string&)>& columnOf) {
+    LineLayout layout;
+    if (!headerBlock) {
+        layout.second = static_cast<size_t>(std::max(gridColumns, 0));
+        layout.fields = layout.second + 1;
+        return layout;
+    }
+    const auto second = std::find(names.begin(), names.end(), kSecondField);
+    layout.second = static_cast<size_t>(second - names.begin());
+    layout.target.assign(names.size(), -1);
+    size_t lastNamed = 0;  // one past the last field that goes to a column
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == kSecondField) continue;  // never a column, also when named twice
+        layout.target[i] = columnOf(names[i]);
+        if (layout.target[i] >= 0) lastNamed = i + 1;
+    }
+    layout.fields = std::max(lastNamed, layout.second + 1);
+    return layout;
+}
+
 bool StreamLineReader::Fill() {
     pos_ = 0;
     size_ = 0;

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #if defined(__SSE2__)
@@ -106,6 +107,27 @@ class StreamLineReader {
     bool end_ = false;
     bool inPlaceTried_ = false;
 };
+
+// Whether a payload's lines can be taken by the names of their columns: its first line opens the header
+// block ("@@DATADEF START@@" as its first field), or it holds no line at all. Lines without that block
+// (also the bytes of a compressed payload that could not be inflated) would load as rows of nothing.
+bool HasHeaderBlockOrNoLines(std::string_view payload);
+
+// Where the fields of a data line go, by the names the header block gives them.
+struct LineLayout {
+    std::vector<int> target;  // the column of field k; -1 for none (also past the named fields)
+    size_t second = 0;        // the field that is the row's second line
+    size_t fields = 0;  // the fields of a line worth reading: up to the last named one, and the second line
+};
+// Reads the header block from the reader's start, up to and including the line after it (the title line;
+// without a header block, the first line). Returns whether a header block was opened; names gets the
+// names it lists.
+bool ReadHeaderBlock(StreamLineReader& reader, std::vector<std::string>& names);
+// The names map to columns through columnOf (-1 for none). "SecondField" (exact case) names the second
+// line wherever it stands; without it the second line is the field after the named ones. Without a header
+// block nothing is named, and the second line is the field after the grid's columns.
+LineLayout MapHeaderNames(const std::vector<std::string>& names, bool headerBlock, int gridColumns,
+                          const std::function<int(const std::string&)>& columnOf);
 
 // Reads the field at pos and moves pos past it (and past the byte after its closing quote). Bytes
 // outside quotes are never part of a field: an unquoted value reads as empty.

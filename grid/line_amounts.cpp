@@ -8,6 +8,9 @@ namespace grid {
 void RecalcLine(TDataGrid& grid, const std::string& changed, int row, int kind) {
     if (grid.IsNonArticleRow(row)) return;
     if (changed != "Rabatt" && changed != "Einzelbetrag" && changed != "Stueck") return;
+    // Read as 0, an amount the host wrote as text ("auf Anfrage", "1.000") would turn the sum it sent into
+    // 0,00: the line keeps its sum.
+    if (!AmountNotANumber(grid, row).empty()) return;
     const numbers::NumberSettings& s = numbers::Settings();
     long double discount = numbers::ParseFloatOrZero(grid.GetCellText(grid.ColumnIndex("Rabatt"), row), s);
     long double quantity = numbers::ParseFloatOrZero(grid.GetCellText(grid.ColumnIndex("Stueck"), row), s);
@@ -18,6 +21,12 @@ void RecalcLine(TDataGrid& grid, const std::string& changed, int row, int kind) 
     std::string text = numbers::FormatFloat("#############0.00", sum, s);
     if (kind == 1 && s.FiveRappen) text = numbers::RoundTextTo5Rappen(text, s);
     grid.SetCellText(grid.ColumnIndex("SummeBetrag"), row, text);
+}
+
+std::string AmountNotANumber(const TDataGrid& grid, int row) {
+    for (const char* field : {"Stueck", "Einzelbetrag", "Rabatt"})
+        if (!numbers::IsAmountText(grid.CellTextView(grid.ColumnIndex(field), row))) return field;
+    return std::string();
 }
 
 void ApplyCurrencyMode(bool secondCurrency, bool net, TDataGrid& grid) {

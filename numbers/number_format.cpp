@@ -245,6 +245,11 @@ bool TryParseFloat(std::string_view text, long double& value, const NumberSettin
     return true;
 }
 
+bool IsAmountText(std::string_view text, const NumberSettings& s) {
+    long double value = 0;
+    return text.find_first_not_of(' ') == std::string_view::npos || TryParseFloat(text, value, s);
+}
+
 long double ParseFloatOrZero(std::string_view text, const NumberSettings& s) {
     long double v = 0;
     return TryParseFloat(text, v, s) ? v : 0.0L;

@@ -19,6 +19,9 @@ std::string FormatFloat(std::string_view picture, long double value, const Numbe
 long double ParseFloatOrZero(std::string_view text, const NumberSettings& s = Settings());
 // The same, but nullopt-like: false when the text is not a number.
 bool TryParseFloat(std::string_view text, long double& value, const NumberSettings& s = Settings());
+// Whether the line arithmetic reads the text as an amount: a number as TryParseFloat reads it, or an
+// empty text (blanks alone included), which counts as 0.
+bool IsAmountText(std::string_view text, const NumberSettings& s = Settings());
 
 // The shortest general form: up to 15 significant digits, the decimal separator, no grouping, no
 // trailing zeros ("19", "7,5", "26,95"); from 1E15 on and below 0,00001 the exponent form ("1E20", "1E-6").

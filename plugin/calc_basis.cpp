@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "grid/data_grid.h"
+#include "grid/grid_stream.h"
 #include "grid/smart_data_grid_view.h"
 #include "numbers/number_format.h"
 #include "platform/core/errors.h"
@@ -297,11 +298,15 @@ TDataGrid& TFCalcBasisClass::DataGridOrder() {
 void TFCalcBasisClass::LoadOrderLines() {
     if (!MapKM.Locate("DATA")) return;
     // The payload is read whole (decompressed when the host compresses) before the grid sees it. Whether
-    // the grid could read all of it is not asked: a damaged payload leaves the rows read so far.
+    // the grid could read all of it is not asked: a damaged payload leaves the rows read so far. Lines
+    // without the header that names their columns would load as rows of nothing, which accepting would
+    // write over the host's order: they are refused.
     std::unique_ptr<core::MemoryStream> stream = OpenPayloadStream();
     if (CountLines(stream->Bytes(), kMaxOrderLines) > kMaxOrderLines)
         throw core::Exception("Der Auftrag hat zu viele Zeilen: mehr als " + std::to_string(kMaxOrderLines) +
                               ".");
+    if (!grid::HasHeaderBlockOrNoLines(stream->Bytes()))
+        throw core::Exception("Die Auftragszeilen sind nicht lesbar: der Kopf mit den Spaltennamen fehlt.");
     const grid::UpdateMode update(DataGridOrder());
     DataGridOrder().LoadFromStream(*stream);
 }

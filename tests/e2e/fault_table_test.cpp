@@ -17,6 +17,7 @@
 #include "plugin/param_table.h"
 #include "plugin/param_table_text.h"
 #include "plugin/payload_compression.h"
+#include "tests/e2e/order_files.h"
 #include "tests/plugin/order_fixture.h"
 #include "tests/register/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -82,7 +83,26 @@ std::string ManyLines(size_t lines) {
     return s;
 }
 
-enum class AreaAfter { AsWritten, WithReply };
+// The host's table around the order lines of a file of tests/e2e/orders, compressed.
+std::string OrderFromFile(const char* name) {
+    return HostTable(Compressed(order_files::Lines(name)), true);
+}
+
+// The same table with the order lines the module gives back, and the reply row.
+std::string AcceptedOrderFromFile(const char* name) {
+    return HostTable(Compressed(order_files::Expected(name)), true) + kReply;
+}
+
+std::string NotInNetAmounts() {
+    std::string table = Order();
+    const std::string net = "\"Netto\",,\"1\"";
+    return table.replace(table.find(net), net.size(), "\"Netto\",,\"0\"");
+}
+
+const char kLinesUnreadable[] =
+    "<B>Möglicher Fehler:</B><br>Die Auftragszeilen sind nicht lesbar: der Kopf mit den Spaltennamen fehlt.";
+
+enum class AreaAfter { AsWritten, WithReply, Expected };
 // Whether the footer file is one the host's user cannot write (it must stay as it was), or one the module
 // may write on closing.
 enum class FooterFile { Kept, MayBeWritten };
@@ -101,6 +121,8 @@ struct Fault {
     AreaAfter area;
     FooterFile footer = FooterFile::MayBeWritten;
     size_t areaSize = kAreaSize;
+    std::function<std::string()> expected = nullptr;  // the area's text for AreaAfter::Expected
+    const char* reported = "";                        // in calchost's report (with --report)
 };
 
 void Chmod(const std::string& path, mode_t mode) {
@@ -238,6 +260,92 @@ const std::vector<Fault>& Faults() {
          {"--accept"},
          "",
          AreaAfter::WithReply},
+        // Order lines of hosts whose header differs from the module's own: taken by their names.
+        {"header with fewer columns, SecondField among them",
+         [] { return OrderFromFile("fewer_columns"); },
+         nullptr,
+         {"--accept"},
+         "",
+         AreaAfter::Expected,
+         FooterFile::MayBeWritten,
+         kAreaSize,
+         [] { return AcceptedOrderFromFile("fewer_columns"); }},
+        {"header in another order, with a column of the host's own",
+         [] { return OrderFromFile("other_order"); },
+         nullptr,
+         {"--accept"},
+         "",
+         AreaAfter::Expected,
+         FooterFile::MayBeWritten,
+         kAreaSize,
+         [] { return AcceptedOrderFromFile("other_order"); }},
+        // Lines that cannot be taken by their names are a failure of the start, never empty rows.
+        {"order lines without their header",
+         [] { return OrderFromFile("no_header"); },
+         nullptr,
+         {"--accept", "--report"},
+         kLinesUnreadable,
+         AreaAfter::AsWritten,
+         FooterFile::MayBeWritten,
+         kAreaSize,
+         nullptr,
+         "The order was not written back (start failure: Möglicher Fehler: Die Auftragszeilen sind nicht "
+         "lesbar"},
+        {"compressed order lines cut short",
+         [] {
+             const std::string whole = Compressed(OrderLinesAtFullRate());
+             return HostTable(whole.substr(0, whole.size() - 8), true);
+         },
+         nullptr,
+         {"--accept", "--report=json"},
+         kLinesUnreadable,
+         AreaAfter::AsWritten,
+         FooterFile::MayBeWritten,
+         kAreaSize,
+         nullptr,
+         "\"outcome\": \"start failure: Möglicher Fehler: Die Auftragszeilen sind nicht lesbar"},
+        {"empty order lines",
+         [] { return HostTable("", true); },
+         nullptr,
+         {"--cancel", "--report"},
+         "",
+         AreaAfter::AsWritten,
+         FooterFile::MayBeWritten,
+         kAreaSize,
+         nullptr,
+         "The order was not written back (not changed: cancelled)"},
+        // Amounts that are no numbers: the sum the host sent stays, the rate is the full one.
+        {"amounts that are no numbers",
+         [] { return OrderFromFile("not_numbers"); },
+         nullptr,
+         {"--accept", "--report"},
+         "",
+         AreaAfter::Expected,
+         FooterFile::MayBeWritten,
+         kAreaSize,
+         [] { return AcceptedOrderFromFile("not_numbers"); },
+         "sum kept: Einzelbetrag is not a number"},
+        // What calchost reports for a call that changed nothing says why.
+        {"cancelled order",
+         Order,
+         nullptr,
+         {"--cancel", "--report"},
+         "",
+         AreaAfter::AsWritten,
+         FooterFile::MayBeWritten,
+         kAreaSize,
+         nullptr,
+         "Artikel  (article line, not changed: cancelled)"},
+        {"order not in net amounts",
+         NotInNetAmounts,
+         nullptr,
+         {"--accept", "--report=json"},
+         "<B>Der Auftrag muss im Bearbeitungsmodus sein, und in Netto vorliegen.",
+         AreaAfter::AsWritten,
+         FooterFile::MayBeWritten,
+         kAreaSize,
+         nullptr,
+         "\"left_alone_because\": \"refused (not in net amounts)\""},
     };
     return faults;
 }
@@ -258,6 +366,8 @@ TEST_F(FaultTable, EachFaultIsToldAndLeavesTheAreaAsItShouldBe) {
         if (f.area == AreaAfter::AsWritten)
             EXPECT_TRUE(area == Padded(order, f.areaSize)) << "the area is not as the host wrote it\n"
                                                            << r.err;
+        else if (f.area == AreaAfter::Expected)
+            EXPECT_TRUE(area == Padded(f.expected())) << area.substr(0, area.find('\0')) << "\n" << r.err;
         else
             EXPECT_TRUE(area == Padded(order + kReply)) << area.substr(0, area.find('\0')) << "\n" << r.err;
         // calchost prints each message window's text after "message: ".
@@ -269,6 +379,9 @@ TEST_F(FaultTable, EachFaultIsToldAndLeavesTheAreaAsItShouldBe) {
         }
         if (!*f.seen) {
             EXPECT_EQ(r.err.find("message: "), std::string::npos) << r.err;
+        }
+        if (*f.reported) {
+            EXPECT_NE(r.out.find(f.reported), std::string::npos) << r.out;
         }
         // What the host's user cannot write stays as it was.
         if (f.footer == FooterFile::Kept) {

@@ -16,6 +16,7 @@
 #include "plugin/param_table.h"
 #include "plugin/param_table_text.h"
 #include "plugin/payload_compression.h"
+#include "tests/e2e/order_files.h"
 #include "tests/plugin/order_fixture.h"
 #include "tests/register/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -62,6 +63,20 @@ std::string FullRateOrder(bool compress) {
     t.AddRow(plugin::ParamRow{"DATA", compress ? Compressed(lines) : lines, std::nullopt});
     t.AddRow(
         plugin::ParamRow{"RTFFOOT", std::string("{\\rtf1 Fu\\'dfzeile des Auftrags\\par}"), std::nullopt});
+    return plugin::ParamTableToText(t);
+}
+
+// An order of other hosts' order lines: parameters that let the window work, the lines uncompressed.
+std::string OrderOf(const std::string& lines) {
+    plugin::ParamTable t;
+    for (auto [k, v] : {std::pair{"Netto", "1"},
+                        {"DM", "0"},
+                        {"CANCOMPRESS", "0"},
+                        {"CPSTEUERHIGH", "19"},
+                        {"CPSTEUERLOW", "7"},
+                        {"CalcFileName", "B-17.CAL"}})
+        t.AddRow(plugin::ParamRow{k, std::nullopt, v});
+    t.AddRow(plugin::ParamRow{"DATA", lines, std::nullopt});
     return plugin::ParamTableToText(t);
 }
 
@@ -126,4 +141,33 @@ TEST_F(HostRoundTrip, AnAreaAlreadyThereUnderTheNameIsLeftAlone) {
     close(fd);
     shm_unlink(("/" + taken).c_str());
     EXPECT_EQ(left.substr(0, static_cast<size_t>(got)), mine);
+}
+
+// Order lines as other hosts write them, accepted: the area that comes back is the host's table with the
+// lines of the ".expected" file and the reply row. A header that names fewer columns, another order or
+// columns of the host's own loses no cell and no second line; a line whose amounts are no numbers keeps
+// its sum and still gets the full rate. Lines without a header block are refused: the area stays as the
+// host wrote it.
+TEST_F(HostRoundTrip, OrderLinesOfOtherHostsComeBackAsExpected) {
+    const struct {
+        const char* name;
+        bool refused;
+    } orders[] = {
+        {"fewer_columns", false}, {"other_order", false}, {"not_numbers", false}, {"no_header", true}};
+    for (const auto& o : orders) {
+        SCOPED_TRACE(o.name);
+        const std::string lines = order_files::Lines(o.name);
+        ASSERT_FALSE(lines.empty());
+        const std::string order = OrderOf(lines);
+        const std::string area = Run(order, "--accept");
+        const std::string expected =
+            o.refused ? order : OrderOf(order_files::Expected(o.name)) + "\"ACTION\",,\"WRITE\",\r\n";
+        EXPECT_TRUE(area == expected + std::string(1000000 - expected.size(), '\0'));
+        // The order lines as they came back, to read in a failure.
+        plugin::ParamTable back;
+        plugin::ParamTableFromText(area, back);
+        EXPECT_TRUE(back.Locate("DATA"));
+        EXPECT_EQ(back.FieldAsText(plugin::ParamField::ValueA),
+                  o.refused ? lines : order_files::Expected(o.name));
+    }
 }

@@ -47,6 +47,7 @@ class Report : public ::testing::Test {
 TEST_F(Report, AcceptedCallListsEveryArticleLineWithTaxAndSumAndTheLinesLeftAlone) {
     const QJsonObject report = Json("--accept");
     EXPECT_TRUE(report["written"].toBool());
+    EXPECT_EQ(report["outcome"].toString(), "written back");
     const QJsonArray lines = report["lines"].toArray();
     ASSERT_EQ(lines.size(), 6);
     struct Expected {
@@ -78,8 +79,14 @@ TEST_F(Report, AcceptedCallListsEveryArticleLineWithTaxAndSumAndTheLinesLeftAlon
 TEST_F(Report, CancelledCallChangesNothing) {
     const QJsonObject report = Json("--cancel");
     EXPECT_FALSE(report["written"].toBool());
-    for (const QJsonValue& line : report["lines"].toArray())
+    EXPECT_EQ(report["outcome"].toString(), "not changed: cancelled");
+    for (const QJsonValue& line : report["lines"].toArray()) {
         EXPECT_FALSE(line.toObject()["changed"].toBool());
+        // An article line is not "already at the full rate": the call changed nothing.
+        const QString reason = line.toObject()["left_alone_because"].toString();
+        EXPECT_TRUE(reason == "not changed: cancelled" || reason == "title line" || reason == "text line")
+            << reason.toStdString();
+    }
     EXPECT_EQ(report["footer"].toString(), "unchanged");
 }
 

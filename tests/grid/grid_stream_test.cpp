@@ -358,14 +358,71 @@ TEST_F(GridStream, PayloadWithoutHeader) {
     EXPECT_EQ(Grid().GetCellText(-2, 2), "s3");
 }
 
-TEST_F(GridStream, HeaderWithFewerColumns) {
-    std::string payload =
-        "\"@@DATADEF START@@\"\r\n\"TColumn-1\"\r\n\"Pos.\"\r\n\"SecondField\"\r\n"
-        "\"@@DATADEF END@@\"\r\n\"TColumn-1\",\"Pos.\",\"SecondField\",\r\n"
-        "\"\",\"7\",\"zweite\",\r\n";
-    ASSERT_TRUE(Load(payload));
-    EXPECT_EQ(Cell("Pos.", 1), "7");
-    EXPECT_EQ(Grid().GetCellText(-2, 1), "");  // it falls among the first sixteen positions
+// The second line is the field the header names "SecondField", wherever it stands, or else the field after
+// the named ones; every named field goes to its column, also one past the grid's sixteen columns. A host
+// that names fewer columns, lists them in another order or names columns of its own loses nothing, and
+// no host column becomes a second line.
+TEST_F(GridStream, FieldsAndTheSecondLineAreTakenByTheHeadersNames) {
+    auto header = [](const std::vector<std::string>& names) {
+        std::string s = "\"@@DATADEF START@@\"\r\n";
+        for (const std::string& n : names) s += grid::Quote(n) + "\r\n";
+        s += "\"@@DATADEF END@@\"\r\n";
+        for (const std::string& n : names) s += grid::Quote(n) + ",";
+        return s + "\r\n";
+    };
+    auto line = [](const std::vector<std::string>& fields) {
+        std::string s;
+        for (const std::string& f : fields) s += grid::Quote(grid::EscapeText(f)) + ",";
+        return s + "\r\n";
+    };
+    std::vector<std::string> extraBeforeRabatt(std::begin(kViewNames), std::end(kViewNames));
+    extraBeforeRabatt.insert(extraBeforeRabatt.begin() + 5, "Lager");  // "Rabatt" now stands at 16
+    extraBeforeRabatt.push_back("SecondField");
+    std::vector<std::string> extraValues = {"",      "1", "3", "", "Fliesen", "Halle 2",
+                                            "",      "",  "",  "", "10,00",   "19",
+                                            "27,00", "",  "",  "", "10",      "zweite %"};
+    const struct {
+        const char* what;
+        std::vector<std::string> names, fields;
+        std::vector<std::pair<const char*, std::string>> cells;
+        std::string second;
+    } cases[] = {
+        {"fewer columns, SecondField last",
+         {"TColumn-1", "Pos.", "SecondField"},
+         {"", "7", "zweite"},
+         {{"Pos.", "7"}},
+         "zweite"},
+        {"another order, SecondField first",
+         {"SecondField", "Rabatt", "Einzelbetrag", "Stueck", "Pos."},
+         {"zweite", "10", "10,00", "3", "4"},
+         {{"Rabatt", "10"}, {"Einzelbetrag", "10,00"}, {"Stueck", "3"}, {"Pos.", "4"}},
+         "zweite"},
+        {"a host column among the grid's, Rabatt past the grid's columns",
+         extraBeforeRabatt,
+         extraValues,
+         {{"Rabatt", "10"}, {"SummeBetrag", "27,00"}, {"Bezeichnung1", "Fliesen"}, {"Bezeichnung2", ""}},
+         "zweite %"},
+        {"no SecondField: the field after the named ones",
+         {"TColumn-1", "Pos.", "Stueck"},
+         {"", "5", "2", "zweite", "mehr"},
+         {{"Pos.", "5"}, {"Stueck", "2"}},
+         "zweite"},
+        {"SecondField in another letter case is a host column, not the second line",
+         {"TColumn-1", "Pos.", "secondfield"},
+         {"", "6", "kein Text", "zweite"},
+         {{"Pos.", "6"}},
+         "zweite"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Load(ViewHeader()));  // rows of nothing: a field that is not read does not keep a text
+        ASSERT_TRUE(Load(header(c.names) + line(c.fields) + line(c.fields)));
+        EXPECT_EQ(Grid().RowCount(), 3);
+        for (int row : {1, 2}) {
+            for (const auto& [field, text] : c.cells) EXPECT_EQ(Cell(field, row), text) << field;
+            EXPECT_EQ(Grid().GetCellText(-2, row), c.second);
+        }
+    }
 }
 
 TEST_F(GridStream, LaterLoadsEmptyTheRowsAfterTheLastLine) {

@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "grid/smart_data_grid_view.h"
 #include "numbers/number_format.h"
 #include "numbers/number_settings.h"
-#include "grid/smart_data_grid_view.h"
 #include "platform/gui/application.h"
 
 namespace {
@@ -57,8 +57,9 @@ TEST_F(LineAmounts, WorkedExamples) {
         {"", "5", "", true, 1, "0,00"},  // the shortest form "0" is not taken
         {"", "", "", false, 1, "0,00"},
         {"-3", "9,99", "10", false, 1, "-26,97"},
-        {"-1", "0,025", "", true, 0, "-0,05"},  // a negative half goes to the more negative multiple
-        {"1.000", "5", "", false, 1, "0,00"},   // a thousand separator makes the text no number
+        {"-1", "0,025", "", true, 0, "-0,05"},   // a negative half goes to the more negative multiple
+        {"2 ", "5 ", " 10 ", false, 1, "9,00"},  // blanks around a number keep it a number
+        {"   ", "5", "", false, 1, "0,00"},      // blanks alone are an empty cell
     };
     for (const Case& c : cases) {
         numbers::Settings().FiveRappen = c.fiveRappen;
@@ -67,6 +68,28 @@ TEST_F(LineAmounts, WorkedExamples) {
         EXPECT_EQ(Sum(), c.expected) << c.quantity << " x " << c.price << " - " << c.discount << "% five "
                                      << c.fiveRappen << " kind " << c.kind;
     }
+}
+
+// A line whose quantity, price or discount the host wrote as something other than a number keeps the sum the
+// host sent: reading the text as 0 would write back a sum of 0,00 over a real amount.
+TEST_F(LineAmounts, TextThatIsNoNumberKeepsTheSum) {
+    const struct {
+        std::string quantity, price, discount, notANumber;
+    } cases[] = {
+        {"1.000", "5", "", "Stueck"},  // with a thousand separator
+        {"3", "auf Anfrage", "", "Einzelbetrag"},
+        {"2", "1.234,50", "", "Einzelbetrag"},
+        {"3", "9,99", "10 %", "Rabatt"},
+        {"x", "y", "", "Stueck"},  // the first of them is named
+    };
+    for (const auto& c : cases) {
+        Line(c.quantity, c.price, c.discount);
+        grid::RecalcLine(Grid(), "Einzelbetrag", 1, 1);
+        EXPECT_EQ(Sum(), "unchanged") << c.quantity << " x " << c.price << " - " << c.discount;
+        EXPECT_EQ(grid::AmountNotANumber(Grid(), 1), c.notANumber);
+    }
+    Line("3", "9,99", "");
+    EXPECT_EQ(grid::AmountNotANumber(Grid(), 1), "");
 }
 
 TEST_F(LineAmounts, OnlyArticleLinesAndTheThreeFieldsCount) {

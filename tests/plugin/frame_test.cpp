@@ -363,3 +363,41 @@ TEST(Frame, TaxRatesDoNotFollowTheProcessLocale) {
     EXPECT_DOUBLE_EQ(f->TaxLow, 7.5);
     EXPECT_EQ(f->CPID, 16);
 }
+
+// Order lines without the header block that names their columns cannot be read: loading them would give
+// empty rows, and accepting would write those over the host's order. They are refused as the start's
+// error; so is a compressed payload cut short, which the inflater passes on as it came. A payload without
+// any line is an order without lines.
+TEST(Frame, OrderLinesWithoutTheirHeaderAreRefusedAtTheStart) {
+    const std::string refused =
+        "<B>M\xF6glicher Fehler:</B><BR>Die Auftragszeilen sind nicht lesbar: der Kopf mit den Spaltennamen "
+        "fehlt.";
+    const std::string lines = HostOrderLines();
+    const std::string withoutHeader = lines.substr(lines.find("\"t\","));
+    const std::string compressed = Compressed(lines);
+    const struct {
+        const char* what;
+        std::string payload;
+        bool compress;
+        std::vector<std::string> messages;
+        int rows;
+    } cases[] = {
+        {"lines without a header", withoutHeader, false, {refused}, 2},
+        {"compressed lines without a header", Compressed(withoutHeader), true, {refused}, 2},
+        {"compressed payload cut short", compressed.substr(0, compressed.size() / 2), true, {refused}, 2},
+        {"line ends before the header", "\r\n\r\n" + lines, false, {}, 4},
+        {"empty payload", "", false, {}, 2},
+        {"line ends only", "\r\n\r\n", false, {}, 2},
+        {"empty compressed payload", Compressed(""), true, {}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParamTable t = Table({{"CANCOMPRESS", c.compress ? "1" : "0"}});
+        t.AddRow(ParamRow{"DATA", c.payload, std::nullopt});
+        auto f = FrameOn(std::move(t));
+        f->StartCalculation();
+        EXPECT_EQ(f->messages, c.messages);
+        EXPECT_EQ(f->starts, c.messages.empty() ? 1 : 0) << "a refused order goes no further";
+        EXPECT_EQ(f->DataGridOrder().RowCount(), c.rows);
+    }
+}

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTabWidget>
 #include <QWidget>
 #include <cerrno>
@@ -277,11 +278,17 @@ int main(int argc, char** argv) {
         }
 
         bool shot = false, pageSwitched = false, accepted = false;
+        host::CallSeen seen;
+        QPointer<QWidget> lastMessage;  // null again once that window is gone
         std::unique_ptr<host::ModalDriver> driver;
         if (o.host == Options::Widgets)
             driver = std::make_unique<host::ModalDriver>([&](QWidget* modal) {
                 if (host::ModalDriver::IsMessage(modal)) {
-                    std::cerr << "message: " << host::ModalDriver::MessageText(modal).toStdString() << "\n";
+                    const std::string message = host::ModalDriver::MessageText(modal).toStdString();
+                    std::cerr << "message: " << message << "\n";
+                    // The driver comes back every second while the window stays: each window once.
+                    if (modal != lastMessage) seen.messages.push_back(message);
+                    lastMessage = modal;
                     if (!o.screenshot.empty() && !shot)
                         shot = modal->grab().save(QString::fromStdString(o.screenshot));
                     host::ModalDriver::PressKey(modal, Qt::Key_Return);
@@ -320,7 +327,7 @@ int main(int argc, char** argv) {
             if (o.report == Options::NoReport) {
                 PrintSummary(after);
             } else {
-                const host::OrderReport report = host::CompareOrders(input, after);
+                const host::OrderReport report = host::CompareOrders(input, after, seen);
                 std::cout << (o.report == Options::JsonReport ? host::ReportJson(report)
                                                               : host::ReportText(report));
             }

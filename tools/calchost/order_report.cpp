@@ -5,8 +5,10 @@
 #include <map>
 #include <sstream>
 
+#include "numbers/number_format.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/stream.h"
+#include "platform/core/strings.h"
 #include "plugin/param_table.h"
 #include "plugin/param_table_text.h"
 #include "plugin/payload_compression.h"
@@ -128,9 +130,9 @@ double Amount(std::string text) {
     return value;
 }
 
-std::string Json(const std::string& cp1252) {
+std::string JsonUtf8(const std::string& utf8) {
     std::string out = "\"";
-    for (char c : core::Cp1252ToUtf8(cp1252)) {
+    for (char c : utf8) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
@@ -143,6 +145,10 @@ std::string Json(const std::string& cp1252) {
         }
     }
     return out + "\"";
+}
+
+std::string Json(const std::string& cp1252) {
+    return JsonUtf8(core::Cp1252ToUtf8(cp1252));
 }
 
 // Two decimals with a point whatever the process locale says (the toolkit adopts the user's locale).
@@ -160,13 +166,65 @@ std::string Money(double v) {
     return s;
 }
 
+// The quantity, price and discount that the module cannot read as numbers (it keeps the line's sum then),
+// by the module's own rule and number settings: "Einzelbetrag is not a number", or empty.
+std::string SumKeptBecause(const Fields& line) {
+    std::vector<std::string> fields;
+    for (const char* field : {"Stueck", "Einzelbetrag", "Rabatt"})
+        if (!numbers::IsAmountText(Get(line, field))) fields.push_back(field);
+    if (fields.empty()) return "";
+    std::string names = fields[0];
+    for (size_t i = 1; i < fields.size(); ++i) names += (i + 1 == fields.size() ? " and " : ", ") + fields[i];
+    return names + (fields.size() == 1 ? " is not a number" : " are not numbers");
+}
+
+// A message as plain text: its markup dropped, a line break as a blank.
+std::string PlainMessage(const std::string& message) {
+    std::string out;
+    for (size_t i = 0; i < message.size(); ++i) {
+        if (message[i] != '<') {
+            out += message[i];
+            continue;
+        }
+        const size_t close = message.find('>', i);
+        if (close == std::string::npos) break;
+        std::string tag = message.substr(i + 1, close - i - 1);
+        for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (tag == "br" || tag == "br/" || tag == "br /") out += ' ';
+        i = close;
+    }
+    return out;
+}
+
+bool Flag(const plugin::ParamTable& rows, const char* key) {
+    std::string value;
+    for (const auto& row : rows.Rows())  // the last row of a key counts, as for the module
+        if (row.Ident.value_or("") == key) value = row.ValueB.value_or("");
+    return (core::StrToIntDef(value, 0) & 0xFF) != 0;
+}
+
+// Why a call that did not write back changed nothing: what the module said, or else what it refuses
+// without fail (an order opened for viewing, or not in net amounts), or else the user cancelled.
+std::string NotWrittenBecause(const Table& before, const CallSeen& seen) {
+    const char kRefusal[] = "Der Auftrag muss im Bearbeitungsmodus sein";
+    for (const std::string& message : seen.messages) {
+        if (message.find(kRefusal) != std::string::npos) continue;
+        const bool start = message.find("glicher Fehler:") != std::string::npos;
+        return (start ? "start failure: " : "not written: ") + PlainMessage(message);
+    }
+    if (Flag(before.rows, "Browse")) return "refused (opened for viewing only)";
+    if (!Flag(before.rows, "Netto")) return "refused (not in net amounts)";
+    return "not changed: cancelled";
+}
+
 }  // namespace
 
-OrderReport CompareOrders(const std::string& before, const std::string& after) {
+OrderReport CompareOrders(const std::string& before, const std::string& after, const CallSeen& seen) {
     const Table b = ReadTable(before);
     const Table a = ReadTable(after);
     OrderReport report;
     report.written = a.written;
+    if (!a.written) report.notWrittenBecause = NotWrittenBecause(b, seen);
     const std::vector<Fields>& result = a.written ? a.lines : b.lines;
     for (size_t i = 0; i < b.lines.size(); ++i) {
         const Fields& old = b.lines[i];
@@ -182,7 +240,11 @@ OrderReport CompareOrders(const std::string& before, const std::string& after) {
         c.sumAfter = Get(now, "SummeBetrag");
         c.changed = c.taxBefore != c.taxAfter || c.sumBefore != c.sumAfter;
         c.leftAloneBecause = NonArticleReason(c.kind);
-        if (c.leftAloneBecause.empty()) {
+        c.article = c.leftAloneBecause.empty();
+        if (c.article && a.written) c.sumKeptBecause = SumKeptBecause(old);
+        if (c.article && !c.changed)
+            c.leftAloneBecause = a.written ? "already at the full rate" : report.notWrittenBecause;
+        if (c.article) {
             report.totalBefore += Amount(c.sumBefore);
             report.totalAfter += Amount(c.sumAfter);
         }
@@ -199,8 +261,10 @@ OrderReport CompareOrders(const std::string& before, const std::string& after) {
 
 std::string ReportText(const OrderReport& r) {
     std::ostringstream out;
-    out << (r.written ? "The module wrote the order back (ACTION = WRITE).\n"
-                      : "The order was not written back: nothing changed.\n");
+    if (r.written)
+        out << "The module wrote the order back (ACTION = WRITE).\n";
+    else
+        out << "The order was not written back (" << r.notWrittenBecause << "): nothing changed.\n";
     out << "Changed lines:\n";
     int changed = 0;
     for (const LineChange& c : r.lines) {
@@ -209,6 +273,7 @@ std::string ReportText(const OrderReport& r) {
         out << "  line " << c.line << "  Pos. " << core::Cp1252ToUtf8(c.position) << "  "
             << core::Cp1252ToUtf8(c.designation) << "\n      tax " << c.taxBefore << " -> " << c.taxAfter
             << "   sum " << c.sumBefore << " -> " << c.sumAfter << "\n";
+        if (!c.sumKeptBecause.empty()) out << "      sum kept: " << c.sumKeptBecause << "\n";
     }
     if (changed == 0) out << "  none\n";
     out << "Lines left alone:\n";
@@ -217,8 +282,8 @@ std::string ReportText(const OrderReport& r) {
         if (c.changed) continue;
         ++alone;
         out << "  line " << c.line << "  " << core::Cp1252ToUtf8(c.designation) << "  ("
-            << (c.leftAloneBecause.empty() ? "article line, already at the full rate" : c.leftAloneBecause)
-            << ")\n";
+            << (c.article ? "article line, " : "") << c.leftAloneBecause
+            << (c.sumKeptBecause.empty() ? "" : "; sum kept: " + c.sumKeptBecause) << ")\n";
     }
     if (alone == 0) out << "  none\n";
     out << "Footer: " << r.footer << "\n";
@@ -228,7 +293,9 @@ std::string ReportText(const OrderReport& r) {
 
 std::string ReportJson(const OrderReport& r) {
     std::ostringstream out;
-    out << "{\n  \"written\": " << (r.written ? "true" : "false") << ",\n  \"lines\": [";
+    out << "{\n  \"written\": " << (r.written ? "true" : "false")
+        << ",\n  \"outcome\": " << JsonUtf8(r.written ? "written back" : r.notWrittenBecause)
+        << ",\n  \"lines\": [";
     for (size_t i = 0; i < r.lines.size(); ++i) {
         const LineChange& c = r.lines[i];
         out << (i ? ",\n" : "\n") << "    {\"line\": " << c.line << ", \"kind\": " << Json(c.kind)
@@ -236,7 +303,8 @@ std::string ReportJson(const OrderReport& r) {
             << ", \"changed\": " << (c.changed ? "true" : "false")
             << ", \"tax\": {\"before\": " << Json(c.taxBefore) << ", \"after\": " << Json(c.taxAfter)
             << "}, \"sum\": {\"before\": " << Json(c.sumBefore) << ", \"after\": " << Json(c.sumAfter) << "}";
-        if (!c.leftAloneBecause.empty()) out << ", \"left_alone_because\": " << Json(c.leftAloneBecause);
+        if (!c.leftAloneBecause.empty()) out << ", \"left_alone_because\": " << JsonUtf8(c.leftAloneBecause);
+        if (!c.sumKeptBecause.empty()) out << ", \"sum_kept_because\": " << Json(c.sumKeptBecause);
         out << "}";
     }
     out << "\n  ],\n  \"footer\": " << Json(r.footer)

@@ -14,11 +14,27 @@ struct LineChange {
     std::string designation;  // "Bezeichnung1"
     std::string taxBefore, taxAfter, sumBefore, sumAfter;
     bool changed = false;
-    std::string leftAloneBecause;  // for lines the module does not touch: which kind of line they are
+    bool article = false;  // a line the module gives the full rate
+    // For lines the module leaves alone: which kind of line they are, or for an article line why it
+    // stayed ("already at the full rate", or why the call changed nothing).
+    std::string leftAloneBecause;
+    // For an article line whose quantity, price or discount is no number: which of them ("Einzelbetrag is
+    // not a number"); the module keeps the line's sum.
+    std::string sumKeptBecause;
+};
+
+// What the host saw of the call besides the areas: the texts of the message windows the module showed
+// (as shown, markup included), in their order.
+struct CallSeen {
+    std::vector<std::string> messages;
 };
 
 struct OrderReport {
     bool written = false;  // ACTION = WRITE came back
+    // Why a call that did not write back changed nothing: "not changed: cancelled", "refused (not in net
+    // amounts)", "refused (opened for viewing only)", "start failure: " or "not written: " and the
+    // message shown. Empty when the order was written back.
+    std::string notWrittenBecause;
     std::vector<LineChange> lines;
     std::string footer;                      // "replaced", "unchanged", "not sent by the host"
     double totalBefore = 0, totalAfter = 0;  // of the article lines' sums
@@ -26,7 +42,7 @@ struct OrderReport {
 
 // Both are whole exchange areas (or parameter-table texts). Order lines are read from "DATA", inflated
 // when they are compressed.
-OrderReport CompareOrders(const std::string& before, const std::string& after);
+OrderReport CompareOrders(const std::string& before, const std::string& after, const CallSeen& seen = {});
 
 std::string ReportText(const OrderReport& report);
 std::string ReportJson(const OrderReport& report);
