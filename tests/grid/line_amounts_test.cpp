@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "grid/smart_data_grid_view.h"
 #include "numbers/number_format.h"
 #include "numbers/number_settings.h"
-#include "grid/smart_data_grid_view.h"
 #include "platform/gui/application.h"
 
 namespace {
@@ -57,8 +57,9 @@ TEST_F(LineAmounts, WorkedExamples) {
         {"", "5", "", true, 1, "0,00"},  // the shortest form "0" is not taken
         {"", "", "", false, 1, "0,00"},
         {"-3", "9,99", "10", false, 1, "-26,97"},
-        {"-1", "0,025", "", true, 0, "-0,05"},  // a negative half goes to the more negative multiple
-        {"1.000", "5", "", false, 1, "0,00"},   // a thousand separator makes the text no number
+        {"-3", "9,99", "100", false, 1, "0,00"},  // a sum that rounds to zero carries no minus to the host
+        {"-1", "0,025", "", true, 0, "-0,05"},    // a negative half goes to the more negative multiple
+        {"1.000", "5", "", false, 1, "0,00"},     // a thousand separator makes the text no number
     };
     for (const Case& c : cases) {
         numbers::Settings().FiveRappen = c.fiveRappen;
