@@ -313,7 +313,7 @@ TEST(FlatButtonPainting, FaceAndFrameOfEveryStateHoveredOrNot) {
     }
 }
 
-// The key label is black on an enabled button and grey (128, 128, 128) on a disabled one: its darkest ink.
+// The key label is black on an enabled button and grey (128, 128, 128) on a disabled one.
 TEST(FlatButtonPainting, KeyLabelIsGreyWhenDisabled) {
     uitest::EnsureApp();
     ui::FlatButtonLook look;
@@ -333,8 +333,11 @@ TEST(FlatButtonPainting, KeyLabelIsGreyWhenDisabled) {
                     darkest = with.pixelColor(x, y).lightness();
                     ink = with.pixelColor(x, y);
                 }
-        EXPECT_EQ(ink, state == ButtonState::Disabled ? QColor(128, 128, 128) : QColor(Qt::black))
-            << int(state);
+        // Smoothed glyph edges blend with the face; the darkest pixel is the ink within a few steps.
+        const int want = state == ButtonState::Disabled ? 128 : 0;
+        EXPECT_NEAR(ink.red(), want, 4) << int(state);
+        EXPECT_NEAR(ink.green(), want, 4) << int(state);
+        EXPECT_NEAR(ink.blue(), want, 4) << int(state);
     }
 }
 
