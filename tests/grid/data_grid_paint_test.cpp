@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <cstdlib>
 
 #include "grid/data_grid.h"
 #include "platform/gui/application.h"
@@ -12,9 +13,10 @@
 
 namespace {
 
-// How many pixels of the cell's first line have exactly `colour`, and how many are near black.
+// How many pixels of the cell's first line are near `colour` (thin smoothed strokes never reach it
+// exactly), and how many are near black.
 struct Ink {
-    int exact = 0;
+    int near = 0;
     int dark = 0;
 };
 
@@ -23,7 +25,9 @@ Ink InkOf(const QImage& image, const gui::Rect& cell, const QColor& colour) {
     for (int y = cell.top + 2; y < cell.top + 15; ++y)
         for (int x = cell.left + 2; x < cell.right - 1; ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (c == colour) ++ink.exact;
+            if (std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40 &&
+                std::abs(c.blue() - colour.blue()) < 40)
+                ++ink.near;
             if (c.lightness() < 60) ++ink.dark;
         }
     return ink;
@@ -35,7 +39,7 @@ TEST(DataGridPaint, SelectedRowOfTheRowSelectLookShowsHighlightText) {
     grid.SetColCount(3);
     grid.SetRowCount(4);
     grid.SetOptions(TGridOptions(grid.Options()).Include(goRowSelect));
-    for (int row : {2, 3}) grid.SetCellText(1, row, "WWWW");
+    for (int row : {2, 3}) grid.SetCellText(2, row, "WWWW");  // column 1 holds the cursor cell
     grid.resize(320, 120);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
@@ -44,10 +48,10 @@ TEST(DataGridPaint, SelectedRowOfTheRowSelectLookShowsHighlightText) {
     const QImage image = grid.viewport()->grab().toImage();
     const QColor highlightText = gui::ToQColor(gui::clHighlightText);
 
-    const Ink selected = InkOf(image, grid.CellBounds(1, 2), highlightText);
-    EXPECT_GT(selected.exact, 10) << "the text of the selected row in the highlight text colour";
+    const Ink selected = InkOf(image, grid.CellBounds(2, 2), highlightText);
+    EXPECT_GT(selected.near, 10) << "the text of the selected row in the highlight text colour";
     EXPECT_EQ(selected.dark, 0) << "no black text in the selected row";
-    const Ink other = InkOf(image, grid.CellBounds(1, 3), highlightText);
+    const Ink other = InkOf(image, grid.CellBounds(2, 3), highlightText);
     EXPECT_GT(other.dark, 10) << "the other rows in the column's black";
 }
 

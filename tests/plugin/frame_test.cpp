@@ -235,19 +235,18 @@ TEST(Frame, StartRunsUnderTheWaitCursor) {
     gui::EnsureApplication();
     ui::RegisterModuleCursors();
     for (const bool failing : {false, true}) {
-        ParamTable table;
+        // A payload that inflates beyond its bound fails while the order loads.
+        ParamTable table = Table({{"CANCOMPRESS", "1"}});
         table.AddRow(
-            ParamRow{"DATA", failing ? std::string("no order lines") : HostOrderLines(), std::nullopt});
-        ShmArea area(kExchangeSize, ParamTableToText(table));
+            ParamRow{"DATA", Compressed(failing ? std::string(kMaxInflatedSize + 1, '\n') : HostOrderLines()),
+                     std::nullopt});
         auto f = TFCalcBasisClass::Create<CursorWatchingFrame>();
-        f->OpenExchange(area.Name());
+        f->MapKM = std::move(table);
         ASSERT_EQ(ui::ScreenCursor(), 0);
         f->StartCalculation();
         EXPECT_EQ(f->cursorWhileLoading, ui::kCursorWait) << failing;
-        if (!failing) {
-            EXPECT_EQ(f->cursorAfterLoad, ui::kCursorWait);
-        }
-        EXPECT_EQ(f->messages.empty(), !failing);
+        EXPECT_EQ(f->cursorAfterLoad, failing ? -1 : ui::kCursorWait);
+        EXPECT_EQ(f->messages.size(), failing ? 1u : 0u);
         EXPECT_EQ(ui::ScreenCursor(), 0) << failing;
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << failing;
     }
