@@ -24,10 +24,14 @@ class PaintRecorder : public QObject {
     }
 };
 
-class StringGridRepaint : public testing::Test {
+// The application exists before the fixture's grid is made.
+struct WithApplication {
+    WithApplication() { gui::EnsureApplication(); }
+};
+
+class StringGridRepaint : public testing::Test, WithApplication {
   protected:
     StringGridRepaint() {
-        gui::EnsureApplication();
         grid.SetDefaultRowHeight(17);
         grid.SetColCount(4);
         grid.SetRowCount(6);
@@ -60,12 +64,12 @@ TEST_F(StringGridRepaint, AWrittenCellIsRepainted) {
 }
 
 TEST_F(StringGridRepaint, WritesInsideAnUpdateBracketRepaintWhenItEnds) {
-    grid.BeginUpdate();
+    grid.BeginBulkUpdate();
     grid.SetCellText(2, 3, "neu");
     grid.SetCellText(1, 4, "auch");
     Settle();
     EXPECT_FALSE(recorder.painted.contains(CellMiddle(2, 3))) << "nothing while updating";
-    grid.EndUpdate();
+    grid.EndBulkUpdate();
     Settle();
     EXPECT_TRUE(recorder.painted.contains(CellMiddle(2, 3)));
     EXPECT_TRUE(recorder.painted.contains(CellMiddle(1, 4)));
