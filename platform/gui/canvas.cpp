@@ -728,6 +728,16 @@ QStringList SplitParagraphs(const QString& text) {
 }
 
 // Greedy word wrap at blanks; a word wider than the width stays whole on its own line.
+// `text` shortened as far as needed for the ellipsis to follow it within `width`; the ellipsis is the
+// font's own character when it has one, three full stops otherwise (as the platform's elision does).
+QString WithEllipsis(const QString& text, const QFontMetrics& fm, int width) {
+    const QString ellipsis = fm.inFontUcs4(0x2026) ? QString(QChar(0x2026)) : QStringLiteral("...");
+    QString kept = text;
+    while (!kept.isEmpty() && fm.horizontalAdvance(kept + ellipsis) > width) kept.chop(1);
+    while (kept.endsWith(u' ')) kept.chop(1);
+    return fm.horizontalAdvance(kept + ellipsis) > width ? QString() : kept + ellipsis;
+}
+
 QStringList WrapParagraph(const QString& para, const QFontMetrics& fm, int width) {
     QStringList lines;
     QString current;
@@ -833,9 +843,12 @@ int Canvas::DrawText(const QString& text, Rect& r, unsigned flags) {
         for (size_t i = 0; i < lines.size(); ++i) {
             TextLine& l = lines[i];
             bool last = i + 1 == lines.size();
-            if (fm.horizontalAdvance(l.text) > r.Width() || (cut && last)) {
-                QString elided = fm.elidedText(cut && last ? l.text + QStringLiteral("    ") : l.text,
-                                               Qt::ElideRight, std::max(0, r.Width()));
+            const bool tooWide = fm.horizontalAdvance(l.text) > r.Width();
+            if (tooWide || (cut && last)) {
+                // The last line shown of a cut text ends in the ellipsis even when it fits as it is, so
+                // that the reader sees that more follows.
+                QString elided = tooWide ? fm.elidedText(l.text, Qt::ElideRight, std::max(0, r.Width()))
+                                         : WithEllipsis(l.text, fm, r.Width());
                 if (l.accel >= elided.size() - 1) l.accel = -1;
                 l.text = elided;
             }

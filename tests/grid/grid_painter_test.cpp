@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 
 #include "grid/grid_painter.h"
 #include "platform/gui/application.h"
@@ -56,6 +57,39 @@ TEST(GridPainter, TitleCellsAreFramedGrey) {
     EXPECT_EQ(image.pixelColor(8, 20), QColor(128, 128, 128));
     // The gradient runs from white at the top to silver at the bottom.
     EXPECT_GT(image.pixelColor(65, 10).red(), image.pixelColor(65, 26).red());
+}
+
+// Where the dark ink of a cell's text lies across the cell: its horizontal centre.
+double InkCentre(const QImage& image) {
+    int left = image.width(), right = -1;
+    for (int y = 10; y < 27; ++y)
+        for (int x = 10; x < 70; ++x)
+            if (image.pixelColor(x, y).lightness() < 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right < 0 ? -1 : (left + right) / 2.0;
+}
+
+// Data cells draw centred texts on the right like right-aligned ones; titles draw them centred. The cell
+// spans x 10..69: a left text starts at 12, a right one ends near 69, a centred title sits about 40.
+TEST(GridPainter, AlignmentOfDataAndTitleTexts) {
+    struct Case {
+        bool title;
+        TAlignment alignment;
+        double low, high;  // where the ink's centre must lie
+    } cases[] = {
+        {false, taLeftJustify, 12, 22}, {false, taRightJustify, 58, 69}, {false, taCenter, 58, 69},
+        {true, taLeftJustify, 12, 22},  {true, taRightJustify, 56, 68},  {true, taCenter, 36, 44},
+    };
+    for (const Case& c : cases) {
+        grid::CellLook look = DataCell("12");
+        look.titleRow = look.fixedRow = c.title;
+        look.alignment = c.alignment;
+        const double centre = InkCentre(Painted(look));
+        EXPECT_GE(centre, c.low) << (c.title ? "title " : "data ") << int(c.alignment);
+        EXPECT_LE(centre, c.high) << (c.title ? "title " : "data ") << int(c.alignment);
+    }
 }
 
 TEST(GridPainter, RowHeaderShowsItsMarks) {

@@ -57,9 +57,10 @@ TEST_F(LineAmounts, WorkedExamples) {
         {"", "5", "", true, 1, "0,00"},  // the shortest form "0" is not taken
         {"", "", "", false, 1, "0,00"},
         {"-3", "9,99", "10", false, 1, "-26,97"},
-        {"-1", "0,025", "", true, 0, "-0,05"},   // a negative half goes to the more negative multiple
-        {"2 ", "5 ", " 10 ", false, 1, "9,00"},  // blanks around a number keep it a number
-        {"   ", "5", "", false, 1, "0,00"},      // blanks alone are an empty cell
+        {"-3", "9,99", "100", false, 1, "0,00"},  // a sum that rounds to zero carries no minus to the host
+        {"-1", "0,025", "", true, 0, "-0,05"},    // a negative half goes to the more negative multiple
+        {"2 ", "5 ", " 10 ", false, 1, "9,00"},   // blanks around a number keep it a number
+        {"   ", "5", "", false, 1, "0,00"},       // blanks alone are an empty cell
     };
     for (const Case& c : cases) {
         numbers::Settings().FiveRappen = c.fiveRappen;

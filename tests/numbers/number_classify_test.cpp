@@ -30,6 +30,8 @@ TEST(ClassifyNumber, Table) {
         int decimals;
         int length;
     };
+    // The decimals of an exponent text follow the exponent's value (1,5E-3 is 0,0015: four decimals), not
+    // its number of digits.
     const Case cases[] = {
         {"0", NumberClass::Integer, 0, 1},           {"-12", NumberClass::Integer, 0, 2},
         {"+7", NumberClass::Integer, 0, 1},          {"2147483647", NumberClass::Integer, 0, 10},

@@ -34,6 +34,7 @@ TEST(FormatFloat, Pictures) {
         {"#############0.00", 26.973L, false, "26,97"},
         {"#############0.00", 26.975L, false, "26,98"},  // halves away from zero, decimally
         {"#############0.00", -0.005L, false, "-0,01"},
+        {"#############0.00", -0.004L, false, "0,00"},  // zero after rounding has no sign
         {"#############0.00", 0, false, "0,00"},
         {kEuroSumMask, 1234.5L, false, "1.234,50 \x80"},
         {kEuroSumMask, -1234567.891L, false, "-1.234.567,89 \x80"},

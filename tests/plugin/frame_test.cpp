@@ -15,6 +15,7 @@
 #include "plugin/payload_compression.h"
 #include "tests/plugin/order_fixture.h"
 #include "tests/support/shm_area.h"
+#include "ui/cursors/animated_cursors.h"
 
 using namespace plugin;
 using testing_support::ShmArea;
@@ -210,6 +211,45 @@ TEST(Frame, EmptyAreaLoadsNothingAndKeepsDefaults) {
     EXPECT_EQ(f->MapKM.RecordCount(), 0u);
     EXPECT_FALSE(f->Netto);
     EXPECT_EQ(f->DataGridOrder().RowCount(), 2);  // the title row and one empty row
+}
+
+namespace {
+
+// Notes the screen's cursor number while the order lines load and while the window's own step runs.
+class CursorWatchingFrame : public Frame {
+  public:
+    int cursorWhileLoading = -1;
+    int cursorAfterLoad = -1;
+    void LoadOrderLines() override {
+        cursorWhileLoading = ui::ScreenCursor();
+        Frame::LoadOrderLines();
+    }
+    void AfterLoad() override { cursorAfterLoad = ui::ScreenCursor(); }
+};
+
+}  // namespace
+
+// The start reads, places and loads under the animated wait cursor, and gives the arrow back afterwards,
+// also when a step fails.
+TEST(Frame, StartRunsUnderTheWaitCursor) {
+    gui::EnsureApplication();
+    ui::RegisterModuleCursors();
+    for (const bool failing : {false, true}) {
+        // A payload that inflates beyond its bound fails while the order loads.
+        ParamTable table = Table({{"CANCOMPRESS", "1"}});
+        table.AddRow(
+            ParamRow{"DATA", Compressed(failing ? std::string(kMaxInflatedSize + 1, '\n') : HostOrderLines()),
+                     std::nullopt});
+        auto f = TFCalcBasisClass::Create<CursorWatchingFrame>();
+        f->MapKM = std::move(table);
+        ASSERT_EQ(ui::ScreenCursor(), 0);
+        f->StartCalculation();
+        EXPECT_EQ(f->cursorWhileLoading, ui::kCursorWait) << failing;
+        EXPECT_EQ(f->cursorAfterLoad, failing ? -1 : ui::kCursorWait);
+        EXPECT_EQ(f->messages.size(), failing ? 1u : 0u);
+        EXPECT_EQ(ui::ScreenCursor(), 0) << failing;
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << failing;
+    }
 }
 
 TEST(Frame, ShowingTheWindowAgainDoesNotStartAgain) {

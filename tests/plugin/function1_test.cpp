@@ -140,13 +140,17 @@ TEST(FullTax, TheLargerRateGoesOnEveryArticleLine) {
 TEST(FullTax, LineSumsFollowTheCurrencyKindAndTheRoundingSwitch) {
     struct Case {
         const char *dm, *rappen;
+        bool rounds;
         std::vector<std::string> sums;
     } cases[] = {
-        {"0", nullptr, {"", "26,97", "", "10,00", ""}},
-        {"1", nullptr, {"", "26,97", "", "10,00", ""}},
+        {"0", nullptr, false, {"", "26,97", "", "10,00", ""}},
+        {"1", nullptr, false, {"", "26,97", "", "10,00", ""}},
         // The order's own currency (kind 1) with 5-Rappen rounding writes the shortest form.
-        {"0", "1", {"", "26,95", "", "10", ""}},
-        {"1", "1", {"", "26,95", "", "10,00", ""}},
+        {"0", "1", true, {"", "26,95", "", "10", ""}},
+        {"1", "1", true, {"", "26,95", "", "10,00", ""}},
+        // Only the low 8 bits of the flag count: 256 is off, 257 is on.
+        {"0", "256", false, {"", "26,97", "", "10,00", ""}},
+        {"0", "257", true, {"", "26,95", "", "10", ""}},
     };
     FooterFile footer;
     for (const auto& c : cases) {
@@ -159,8 +163,9 @@ TEST(FullTax, LineSumsFollowTheCurrencyKindAndTheRoundingSwitch) {
         ShmArea area(kExchangeSize, ParamTableToText(t));
         auto w = Started(area);
         w->ApplyFullTax();
-        EXPECT_EQ(numbers::Settings().FiveRappen, c.rappen != nullptr);
-        EXPECT_EQ(Column(w->DataGridOrder(), kSum), c.sums) << "DM " << c.dm << (c.rappen ? ", 5Rappen" : "");
+        EXPECT_EQ(numbers::Settings().FiveRappen, c.rounds) << (c.rappen ? c.rappen : "no 5Rappen");
+        EXPECT_EQ(Column(w->DataGridOrder(), kSum), c.sums)
+            << "DM " << c.dm << (c.rappen ? ", 5Rappen " : "") << (c.rappen ? c.rappen : "");
     }
 }
 
@@ -186,8 +191,13 @@ TEST(FullTax, FooterReplacesTheHostsFooterOnlyWhenSentAndNotEmpty) {
         if (!hasRow) continue;
         const std::string payload = back.FieldAsText(ParamField::ValueA);
         if (c.returned->empty()) {
-            EXPECT_EQ(payload, w->PH->RtfText());
+            // A whole rich-text document holding the typed text, which a fresh editor reads back as typed.
+            EXPECT_EQ(payload.rfind("{\\rtf1", 0), 0u) << payload;
+            EXPECT_EQ(payload.find_last_not_of("\r\n"), payload.rfind('}')) << payload;
             EXPECT_NE(payload.find("Neuer Fu\\'dftext"), std::string::npos) << payload;
+            ui::RichEdit reader;
+            reader.SetRtfText(payload);
+            EXPECT_EQ(reader.toPlainText(), QString::fromLatin1(c.editorText));
         } else {
             EXPECT_EQ(payload, *c.returned);
         }

@@ -30,6 +30,8 @@ TEST(Install, FillsTheCommonFileOnlyWhereItsValuesAreMissingOrUnusable) {
         {"both set", "[GLOBAL]\r\nCaption=Module\r\nWidth=120\r\n",
          "[GLOBAL]\r\nCaption=Module\r\nWidth=120\r\n"},
         {"hexadecimal width kept", "[GLOBAL]\nCaption=M\nWidth=$78\n", "[GLOBAL]\nCaption=M\nWidth=$78\n"},
+        {"negative width kept", "[GLOBAL]\r\nCaption=Module\r\nWidth=-5\r\n",
+         "[GLOBAL]\r\nCaption=Module\r\nWidth=-5\r\n"},
         {"width not an integer", "[GLOBAL]\r\nCaption=Module\r\nWidth=abc\r\n",
          "[GLOBAL]\r\nCaption=Module\r\nWidth=90\r\n"},
         {"width zero, caption empty", "[GLOBAL]\r\nCaption=\r\nWidth=0\r\n", kFreshCommon},

@@ -272,6 +272,75 @@ TEST(FlatButtonPainting, FaceAndFrameFollowTheState) {
     EXPECT_EQ(at({ButtonState::Up, false}, {30, 0}), gui::ToQColor(look.color)) << "rounded: no frame";
 }
 
+// The face and frame of every state, hovered or not, with the three face colours told apart (by default the
+// hover colour equals the plain one, which would hide a wrong choice).
+TEST(FlatButtonPainting, FaceAndFrameOfEveryStateHoveredOrNot) {
+    uitest::EnsureApp();
+    ui::FlatButtonLook look;
+    look.color = gui::RGB(200, 10, 10);
+    look.colorFocused = gui::RGB(10, 200, 10);
+    look.colorDown = gui::RGB(10, 10, 200);
+    const QColor plain(200, 10, 10), hover(10, 200, 10), down(10, 10, 200);
+    const QColor border = gui::ToQColor(look.colorBorder), light = gui::ToQColor(look.colorHighLight),
+                 dark = gui::ToQColor(look.colorShadow);
+    struct Case {
+        ButtonState state;
+        bool hovered;
+        QColor face, topLeft, bottomRight;
+    } cases[] = {
+        {ButtonState::Up, false, plain, border, border},
+        {ButtonState::Up, true, hover, light, dark},
+        {ButtonState::Disabled, false, plain, border, border},
+        {ButtonState::Disabled, true, plain, border, border},
+        {ButtonState::Pressed, false, down, dark, light},
+        {ButtonState::Pressed, true, down, dark, light},
+        {ButtonState::Exclusive, false, down, dark, light},
+        {ButtonState::Exclusive, true, hover, dark, light},  // a down toggle under the mouse
+    };
+    for (const auto mode : {ui::tmNone, ui::tmNotFocused}) {
+        look.transparentMode = mode;
+        for (const Case& c : cases) {
+            if (mode == ui::tmNotFocused && !c.hovered) continue;  // the parent shows through
+            const QImage image = Paint(look, {60, 25}, {c.state, c.hovered});
+            const std::string what = "state " + std::to_string(int(c.state)) + (c.hovered ? " hovered" : "") +
+                                     " mode " + std::to_string(int(mode));
+            EXPECT_EQ(image.pixelColor(30, 12), c.face) << what;
+            EXPECT_EQ(image.pixelColor(0, 12), c.topLeft) << what;
+            EXPECT_EQ(image.pixelColor(30, 0), c.topLeft) << what;
+            EXPECT_EQ(image.pixelColor(59, 12), c.bottomRight) << what;
+            EXPECT_EQ(image.pixelColor(30, 24), c.bottomRight) << what;
+        }
+    }
+}
+
+// The key label is black on an enabled button and grey (128, 128, 128) on a disabled one.
+TEST(FlatButtonPainting, KeyLabelIsGreyWhenDisabled) {
+    uitest::EnsureApp();
+    ui::FlatButtonLook look;
+    look.layout = ui::blGlyphLeft;
+    for (const auto state : {ButtonState::Up, ButtonState::Disabled}) {
+        look.vkKey.clear();
+        const QImage without = Paint(look, {127, 25}, {state, false});
+        look.vkKey = QStringLiteral("F3");
+        const QImage with = Paint(look, {127, 25}, {state, false});
+        const QRect label = uitest::DiffBox(without, with);
+        ASSERT_FALSE(label.isNull());
+        int darkest = 256;
+        QColor ink;
+        for (int y = label.top(); y <= label.bottom(); ++y)
+            for (int x = label.left(); x <= label.right(); ++x)
+                if (with.pixelColor(x, y).lightness() < darkest) {
+                    darkest = with.pixelColor(x, y).lightness();
+                    ink = with.pixelColor(x, y);
+                }
+        // Smoothed glyph edges blend with the face; the darkest pixel is the ink within a few steps.
+        const int want = state == ButtonState::Disabled ? 128 : 0;
+        EXPECT_NEAR(ink.red(), want, 4) << int(state);
+        EXPECT_NEAR(ink.green(), want, 4) << int(state);
+        EXPECT_NEAR(ink.blue(), want, 4) << int(state);
+    }
+}
+
 TEST(FlatButtonPainting, RoundGivesRoundedCorners) {
     uitest::EnsureApp();
     TFlatButton b;

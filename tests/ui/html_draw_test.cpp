@@ -221,9 +221,54 @@ TEST(HtmlDraw, ColourValues) {
     EXPECT_EQ(ui::HtmlColor("#12"), 0x000012u);
     EXPECT_EQ(ui::HtmlColor("#zz"), 0u);
     EXPECT_EQ(ui::HtmlColor("clRed"), 0x0000FFu);
-    EXPECT_EQ(ui::HtmlColor("cl3ddkshadow"), gui::SystemColor(21));
-    EXPECT_EQ(ui::HtmlColor("clgraytext"), gui::SystemColor(17));
     EXPECT_EQ(ui::HtmlColor("unbekannt"), 0u);
+}
+
+// Every colour name the markup knows, with its value (RGB as 0xBBGGRR, system colours by their index).
+// The dark 3-D shadow is the grey-text colour here, and the scroll-bar colour is no markup name (black).
+TEST(HtmlDraw, EveryColourName) {
+    const std::pair<const char*, gui::TColor> rgb[] = {
+        {"clred", 0x0000FF},       {"clblack", 0x000000},  {"clblue", 0xFF0000},    {"clgreen", 0x008000},
+        {"claqua", 0xFFFF00},      {"clyellow", 0x00FFFF}, {"clfuchsia", 0xFF00FF}, {"clwhite", 0xFFFFFF},
+        {"cllime", 0x00FF00},      {"clsilver", 0xC0C0C0}, {"clgray", 0x808080},    {"clolive", 0x008080},
+        {"clnavy", 0x800000},      {"clpurple", 0x800080}, {"clteal", 0x808000},    {"clmaroon", 0x000080},
+        {"clscrollbar", 0x000000},
+    };
+    const std::pair<const char*, int> system[] = {
+        {"clbackground", 1},
+        {"clactivecaption", 2},
+        {"clinactivecaption", 3},
+        {"clmenu", 4},
+        {"clwindow", 5},
+        {"clwindowframe", 6},
+        {"clmenutext", 7},
+        {"clwindowtext", 8},
+        {"clcaptiontext", 9},
+        {"clactiveborder", 10},
+        {"clinactiveborder", 11},
+        {"clappworkspace", 12},
+        {"clhighlight", 13},
+        {"clhighlighttext", 14},
+        {"clbtnface", 15},
+        {"clbtnshadow", 16},
+        {"clgraytext", 17},
+        {"clbtntext", 18},
+        {"clinactivecaptiontext", 19},
+        {"clbtnhighlight", 20},
+        {"cl3ddkshadow", 17},
+        {"cl3dlight", 22},
+        {"clinfotext", 23},
+        {"clinfobk", 24},
+    };
+    for (auto [name, value] : rgb) {
+        EXPECT_EQ(ui::HtmlColor(QString::fromLatin1(name)), value) << name;
+        EXPECT_EQ(ui::HtmlColor(QString::fromLatin1(name).toUpper()), value) << name << " in capitals";
+    }
+    for (auto [name, index] : system) {
+        EXPECT_EQ(ui::HtmlColor(QString::fromLatin1(name)), gui::SystemColor(index)) << name;
+        EXPECT_EQ(ui::HtmlColor(QString::fromLatin1(name).toUpper()), gui::SystemColor(index))
+            << name << " in capitals";
+    }
 }
 
 TEST(HtmlDraw, EntitiesGiveWindows1252Characters) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <string>
@@ -56,6 +57,30 @@ TEST(Canvas, MeasuresWithCalcRect) {
     EXPECT_EQ(gui::AcceleratorChar(QString::fromUtf8("&Übernehmen")), QChar(u'Ü'));
 }
 
+// Whether the ink in `line` ends in three dots on the baseline: the columns of its last few pixels hold
+// ink only in the bottom rows of the ink, and those bottom rows show three separate runs of ink.
+bool EndsInDots(const QImage& image, const QRect& line) {
+    const QRect ink = uitest::InkBox(image, qRgb(255, 255, 255), line);
+    if (ink.isNull()) return false;
+    auto dark = [&](int x, int y) { return QColor(image.pixel(x, y)).lightness() < 170; };
+    int dotsTop = ink.bottom();
+    for (int y = ink.top(); y <= ink.bottom(); ++y)
+        for (int x = ink.right() - 1; x <= ink.right(); ++x)
+            if (dark(x, y)) dotsTop = std::min(dotsTop, y);
+    if (ink.bottom() - dotsTop > 2 || dotsTop - ink.top() < 4) return false;  // a letter, not a dot
+    // Walk left from the end along the dots' rows while nothing stands above them: count the runs.
+    int runs = 0;
+    bool inRun = false;
+    for (int x = ink.right(); x >= ink.left(); --x) {
+        bool above = false, dot = false;
+        for (int y = ink.top(); y <= ink.bottom(); ++y) (y < dotsTop ? above : dot) |= dark(x, y);
+        if (above) break;
+        if (dot && !inRun) ++runs;
+        inRun = dot;
+    }
+    return runs == 3;
+}
+
 TEST(Canvas, AlignsAndElides) {
     Surface s;
     gui::Rect right{0, 0, 200, 30};
@@ -68,6 +93,27 @@ TEST(Canvas, AlignsAndElides) {
     EXPECT_GE(rightInk.right(), 200 - 3);
     QRect cutInk = uitest::InkBox(image, qRgb(255, 255, 255), QRect(0, 30, 200, 30));
     EXPECT_LT(cutInk.right(), 60);
+    EXPECT_TRUE(EndsInDots(image, QRect(0, 30, 200, 30))) << "the cut text ends in an ellipsis";
+    EXPECT_FALSE(EndsInDots(image, QRect(0, 0, 200, 30))) << "a text that fits has none";
+}
+
+// A word-wrapped text with more lines than the rectangle shows ends its last shown line in an ellipsis,
+// also when that line would fit as it is; a text whose lines all show gets none.
+TEST(Canvas, CutWrappedTextEndsInAnEllipsis) {
+    Surface s;
+    const int line = s.canvas->LineHeight();
+    const int width = s.canvas->TextWidth("Titel der Gruppe") - 4;  // "Gruppe" goes to a second line
+    const unsigned flags = gui::DT_WORDBREAK | gui::DT_END_ELLIPSIS | gui::DT_NOPREFIX;
+    gui::Rect oneLine{0, 0, width, line};
+    s.canvas->DrawText("Titel der Gruppe", oneLine, flags);
+    gui::Rect twoLines{0, 30, width, 30 + 2 * line};
+    s.canvas->DrawText("Titel der Gruppe", twoLines, flags);
+    QImage image = s.Done();
+    EXPECT_TRUE(EndsInDots(image, QRect(0, 0, 200, line)));
+    EXPECT_FALSE(EndsInDots(image, QRect(0, 30, 200, line))) << "the first of two shown lines";
+    EXPECT_FALSE(EndsInDots(image, QRect(0, 30 + line, 200, line))) << "the last line of a text not cut";
+    const QRect ink = uitest::InkBox(image, qRgb(255, 255, 255), QRect(0, 0, 200, line));
+    EXPECT_LT(ink.right(), width) << "the ellipsis stays inside the rectangle";
 }
 
 TEST(Canvas, Frame3DPaintsEdgesAndShrinks) {

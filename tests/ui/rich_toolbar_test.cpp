@@ -290,6 +290,21 @@ TEST_F(RichToolbarTest, AlignmentButtonsFollowTheClick) {
     EXPECT_EQ(editor->SelAlignment(), rtf::Alignment::Left);
 }
 
+// The alignment buttons may all be up, so a click on the one already down lifts it; the paragraph keeps its
+// alignment, and the button must show it down again, on the screen too.
+TEST_F(RichToolbarTest, ClickOnTheAlignmentAlreadyDownKeepsItShownDown) {
+    toolbar->SetRichEditor(editor);
+    for (TFlatSpeedButton* button : {toolbar->sr, toolbar->sl, toolbar->sc}) {
+        Click(button);
+        ASSERT_TRUE(button->Down());
+        const QImage shownDown = button->grab().toImage();
+        Click(button);
+        EXPECT_TRUE(button->Down()) << button->objectName().toStdString();
+        EXPECT_EQ(button->grab().toImage(), shownDown) << button->objectName().toStdString();
+    }
+    EXPECT_EQ(editor->SelAlignment(), rtf::Alignment::Center);
+}
+
 struct SizeCase {
     const char* typed;
     int applied;

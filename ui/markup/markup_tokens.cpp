@@ -154,7 +154,6 @@ gui::TColor HtmlColor(const QString& value) {
         {"clpurple", 0x800080},
         {"clteal", 0x808000},
         {"clmaroon", 0x000080},
-        {"clscrollbar", gui::SystemColor(0)},
         {"clbackground", gui::SystemColor(1)},
         {"clactivecaption", gui::SystemColor(2)},
         {"clinactivecaption", gui::SystemColor(3)},
@@ -175,7 +174,9 @@ gui::TColor HtmlColor(const QString& value) {
         {"clbtntext", gui::SystemColor(18)},
         {"clinactivecaptiontext", gui::SystemColor(19)},
         {"clbtnhighlight", gui::SystemColor(20)},
-        {"cl3ddkshadow", gui::SystemColor(21)},
+        // The markup has always given the dark 3-D shadow the grey-text colour; texts written for it rely on
+        // that.
+        {"cl3ddkshadow", gui::SystemColor(17)},
         {"cl3dlight", gui::SystemColor(22)},
         {"clinfotext", gui::SystemColor(23)},
         {"clinfobk", gui::SystemColor(24)},

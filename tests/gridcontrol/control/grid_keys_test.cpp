@@ -138,7 +138,11 @@ TEST_F(GridKeys, WalkTable) {
 // The page keys move by the fully visible rows after the top one; with Ctrl they stay on the page.
 TEST_F(GridKeys, PageKeysMoveByTheFullyVisibleRows) {
     auto g = Grid({}, false);
-    const int page = g->ComputeMetrics().Vert.LastFullVisible - g->TopRow();
+    // From the viewport's height: rows of 17 pixels, each under a one-pixel line, row 0 the title; a row is
+    // fully visible when its 17 pixels end inside the viewport. The page is the rows after the top one.
+    const int pitch = 17 + 1, height = g->viewport()->height();
+    ASSERT_NE(height % pitch, pitch - 1) << "a row whose line alone is cut off would be ambiguous";
+    const int page = (height - 17) / pitch - 1;
     ASSERT_GT(page, 2);
     Press(*g, Qt::Key_PageDown);
     EXPECT_EQ(g->Row(), 1 + page);
