@@ -270,9 +270,9 @@ void T_StringSparseList::SetObjects(const ObjectSlot* from, size_t n) {
         single_ = from[0];
         objects_ = &single_;
     } else {
-        ObjectSlot* slots = new ObjectSlot[n];
-        std::copy(from, from + n, slots);
-        objects_ = slots;
+        ObjectSlot* copy = new ObjectSlot[n];
+        std::copy(from, from + n, copy);
+        objects_ = copy;
     }
     objectCount_ = static_cast<uint32_t>(n);
     delete[] own;
@@ -291,9 +291,9 @@ void T_StringSparseList::PutObject(int index, gridcontrol::CellObject* object) {
         const ObjectSlot slot{index, object};
         SetObjects(&slot, 1);
     } else if (object) {
-        std::vector<ObjectSlot> slots(begin, end);
-        slots.insert(slots.begin() + (it - begin), {index, object});
-        SetObjects(slots.data(), slots.size());
+        std::vector<ObjectSlot> grown(begin, end);
+        grown.insert(grown.begin() + (it - begin), {index, object});
+        SetObjects(grown.data(), grown.size());
     } else if (found) {
         std::copy(it + 1, end, it);
         SetObjects(begin, objectCount_ - 1);
