@@ -142,7 +142,9 @@ std::string MessagePlainText(std::string_view markup) {
             ++i;
         }
     }
-    return out;
+    const size_t first = out.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return out.substr(first, out.find_last_not_of(' ') - first + 1);
 }
 
 void LogMessage(std::string_view markup) noexcept {
