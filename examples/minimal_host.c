@@ -1,7 +1,10 @@
 /* A complete, minimal host for the Vorlux calc module, in plain C.
  *
  *   cc -o minimal_host minimal_host.c -ldl -lrt
- *   ./minimal_host /path/to/Vorlux.so        (needs a screen, or QT_QPA_PLATFORM=offscreen)
+ *   ./minimal_host /path/to/Vorlux.so        (needs a screen: a person clicks in the window)
+ *
+ * Where nobody sees the window (QT_QPA_PLATFORM=offscreen) the module refuses the call unless something
+ * drives the window from inside the process and VORLUX_DRIVEN_BY_HOST=1 is set.
  *
  * It does what a host program does when its user picks the module: create the exchange area, write the
  * parameter table into it (the order's settings and two order lines, uncompressed), load the module,
