@@ -3,6 +3,9 @@
  *   cc minimal_host.c $(pkg-config --cflags --libs vorlux)       (or: make, with the Makefile beside it)
  *   ./a.out $(pkg-config --variable=module vorlux)                 (needs a screen)
  *
+ * Where nobody sees the window (QT_QPA_PLATFORM=offscreen) the module refuses the call unless something
+ * drives the window from inside the process and VORLUX_DRIVEN_BY_HOST=1 is set.
+ *
  * It does what a host program does when its user picks the module: create the exchange area, write the
  * parameter table into it (the order's settings and two order lines, uncompressed), load the module,
  * call CalcModuleRun on this thread, and read the table that comes back. The module shows its window and

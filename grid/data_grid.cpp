@@ -7,6 +7,7 @@
 
 #include "grid/grid_stream.h"
 #include "numbers/number_settings.h"
+#include "platform/core/log_line.h"
 #include "platform/core/scope_exit.h"
 #include "platform/gui/library_class.h"
 #include "platform/gui/plain_message.h"
@@ -176,6 +177,7 @@ void TDataGrid::Loaded() {
 }
 
 void TDataGrid::ShowSaveError(const std::string& text) {
+    core::WriteLogLine(text);
     gui::ShowPlainMessage(text);
 }
 

@@ -204,7 +204,8 @@ void TFSmartDataGridView::FormDestroy() {
     auto height = [](const QWidget* pane) {
         return pane->isHidden() ? std::nullopt : std::optional<int>(pane->height());
     };
-    grid::WritePaneHeights(core::ExecutableDir() + "UserMode.INI", height(RTOP), height(RBOTTOM));
+    grid::WritePaneHeights(core::FindFileNoCase(core::ExecutableDir(), "UserMode.INI"), height(RTOP),
+                           height(RBOTTOM));
 }
 
 void TFSmartDataGridView::DataGridOrderForceFormatThisCell(int col, int, bool& force) {

@@ -36,7 +36,7 @@ class TFSmartDataGridView : public QWidget {
     void FormCreate();
     // Fits the grid's columns to its width.
     void FormResize();
-    // Writes the heights of the panes into "UserMode.INI" beside the host's executable.
+    // Writes the heights of the panes into "UserMode.INI" beside the host's executable (of any letter case).
     void FormDestroy();
     // In "t" rows only the sum column shows its display mask.
     void DataGridOrderForceFormatThisCell(int col, int row, bool& force);

@@ -44,7 +44,8 @@ void ReadCountrySettings(const core::IniFile& ini, NumberSettings& s) {
 }
 
 NumberSettings& Current() {
-    static NumberSettings settings = ReadNumberSettings(core::ExecutableDir() + "ALTEURO.INI");
+    static NumberSettings settings =
+        ReadNumberSettings(core::FindFileNoCase(core::ExecutableDir(), "ALTEURO.INI"));
     return settings;
 }
 

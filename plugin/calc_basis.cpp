@@ -342,6 +342,9 @@ bool TFCalcBasisClass::WriteBack() {
 }
 
 void TFCalcBasisClass::ShowMessage(const std::string& text) {
+    // Told in the host's log as well, first: a batch log then tells a fault from a cancel, also when the
+    // window cannot be shown.
+    ui::LogMessage(text);
     ui::ShowHtmlMessage(text);
 }
 

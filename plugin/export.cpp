@@ -2,11 +2,12 @@
 #include <vorlux/vorlux.h>
 
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "gridcontrol/find/find_interface.h"
+#include "platform/core/log_line.h"
 #include "platform/core/scope_exit.h"
 #include "platform/gui/application.h"
 #include "platform/gui/guard.h"
@@ -35,21 +36,59 @@ namespace {
 
 namespace {
 
-// Where the host gives the module no screen, the toolkit would end the host's process on the first window:
-// the module says so on standard error, the only channel left, and does nothing else.
-bool ScreenAvailable() noexcept {
-    const char* reason = nullptr;
-    switch (gui::CheckScreen()) {
+// Every line the module writes to the host's log carries its name.
+[[maybe_unused]] const bool kLogNamed = (core::SetLogName("Vorlux"), true);
+
+// A host that drives the module's windows from its own code (presses their keys) sets this, so that the
+// module runs on a platform that shows its windows to nobody.
+constexpr const char kDrivenByHost[] = "VORLUX_DRIVEN_BY_HOST";
+
+bool HostDrivesWindows() {
+    const char* value = std::getenv(kDrivenByHost);
+    return value != nullptr && std::string_view(value) == "1";
+}
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// Why the module cannot show its window, or "" when it can.
+std::string WhyNoScreen() {
+    const gui::ScreenReport screen = gui::CheckScreen(HostDrivesWindows());
+    switch (screen.check) {
         case gui::ScreenCheck::Available:
-            return true;
+            return {};
         case gui::ScreenCheck::NoDisplay:
-            reason = "kein Bildschirm (weder DISPLAY noch WAYLAND_DISPLAY noch QT_QPA_PLATFORM ist gesetzt)";
-            break;
+            return "kein Bildschirm (weder DISPLAY noch WAYLAND_DISPLAY noch QT_QPA_PLATFORM ist gesetzt)";
+        case gui::ScreenCheck::DisplayUnreachable:
+            return "kein Bildschirm (die Anzeige " + Quoted(screen.detail) + " ist nicht erreichbar)";
+        case gui::ScreenCheck::NoSuchPlatform:
+            return "kein Bildschirm (die Plattform " + Quoted(screen.detail) + " ist nicht vorhanden)";
+        case gui::ScreenCheck::NobodySees:
+            return "kein Bildschirm (auf der Plattform " + Quoted(screen.detail) +
+                   " sieht niemand das Fenster; ein Programm, das das Fenster selbst bedient, setzt " +
+                   kDrivenByHost + "=1)";
         case gui::ScreenCheck::NoGuiApplication:
-            reason = "das Programm hat ein Anwendungsobjekt ohne Fenster";
-            break;
+            return "das Programm hat ein Anwendungsobjekt ohne Fenster";
     }
-    std::fprintf(stderr, "Vorlux: Kalkulation kann nicht angezeigt werden: %s.\n", reason);
+    return {};
+}
+
+// Where the host gives the module no screen, the toolkit would end the host's process on the first window;
+// from a thread other than the application object's, the window's loop would never end. The module says
+// so on standard error, the only channel left, and does nothing else.
+bool CanShowWindow() noexcept {
+    try {
+        std::string reason = WhyNoScreen();
+        if (reason.empty() && !gui::OnApplicationThread())
+            reason =
+                "Aufruf aus einem anderen Thread als dem des Anwendungsobjekts (jeder Aufruf muss aus "
+                "dem Thread kommen, in dem das Anwendungsobjekt lebt)";
+        if (reason.empty()) return true;
+        core::WriteLogLine("Kalkulation kann nicht angezeigt werden: " + reason + ".");
+    } catch (...) {
+        core::WriteLogLine("Kalkulation kann nicht angezeigt werden.");
+    }
     return false;
 }
 
@@ -68,7 +107,11 @@ void Run(const char* name) {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int32_t CalcModuleRun(const char* name) noexcept {
-    if (!ScreenAvailable()) return VORLUX_RESULT_DONE;
-    gui::Guarded([name] { Run(name); }, [](const std::string& error) { gui::ShowPlainMessage(error); });
+    if (!CanShowWindow()) return VORLUX_RESULT_DONE;
+    gui::Guarded([name] { Run(name); },
+                 [](const std::string& error) {
+                     core::WriteLogLine(error);
+                     gui::ShowPlainMessage(error);
+                 });
     return VORLUX_RESULT_DONE;
 }

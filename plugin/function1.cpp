@@ -15,6 +15,7 @@
 #include "grid/line_amounts.h"
 #include "numbers/number_format.h"
 #include "numbers/number_settings.h"
+#include "platform/core/log_line.h"
 #include "platform/core/paths.h"
 #include "platform/core/strings.h"
 #include "platform/gui/align.h"
@@ -271,7 +272,10 @@ void TFFunction1::fcaClick() {
             WriteBack();
             close();
         },
-        [](const std::string& error) { gui::ShowPlainMessage(error); });
+        [](const std::string& error) {
+            core::WriteLogLine(error);
+            gui::ShowPlainMessage(error);
+        });
 }
 
 void TFFunction1::fca_abortClick() {

@@ -3,6 +3,7 @@
 // replaces the order's footer by the user's own rich text, kept in "Vorlux.RTF" beside the module.
 #include <string>
 
+#include "platform/core/paths.h"
 #include "plugin/calc_basis.h"
 
 class QTabWidget;
@@ -45,7 +46,7 @@ class TFFunction1 : public TFCalcBasisClass {
 
     // The directory of the module file itself, with a trailing separator.
     static std::string ModuleDirectory();
-    static std::string FooterFileName() { return ModuleDirectory() + "Vorlux.RTF"; }
+    static std::string FooterFileName() { return core::FindFileNoCase(ModuleDirectory(), "Vorlux.RTF"); }
 
     QTabWidget* PageControl1 = nullptr;
     gui::Panel* TabSheet1 = nullptr;

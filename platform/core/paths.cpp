@@ -1,10 +1,13 @@
 #include "platform/core/paths.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+
+#include "platform/core/strings.h"
 
 namespace core {
 
@@ -44,6 +47,22 @@ std::string ModuleDirOf(const void* address) {
     char resolved[PATH_MAX];
     if (realpath(file.c_str(), resolved) != nullptr) file = resolved;
     return DirOf(file);
+}
+
+std::string FindFileNoCase(const std::string& dir, const std::string& name) {
+    const std::string exact = dir + name;
+    struct stat st {};
+    if (lstat(exact.c_str(), &st) == 0) return exact;
+    DIR* folder = opendir(dir.empty() ? "." : dir.c_str());
+    if (folder == nullptr) return exact;
+    const std::string wanted = AsciiUpper(name);
+    std::string found;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string candidate = entry->d_name;
+        if (AsciiUpper(candidate) == wanted && (found.empty() || candidate < found)) found = candidate;
+    }
+    closedir(folder);
+    return found.empty() ? exact : dir + found;
 }
 
 bool FileExists(const std::string& path) {

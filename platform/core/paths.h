@@ -24,4 +24,11 @@ std::string ModuleDirOf(const void* address);
 
 bool FileExists(const std::string& path);
 
+// The file `name` in the folder `dir` (a path with trailing separator, or "" for the current folder)
+// whatever the letter case of its name, as on the platform the host's installations come from, where
+// "Vorlux.rtf" is "Vorlux.RTF": `dir` + `name` when an entry of exactly that name is there, else the first
+// entry, in byte order, whose name equals `name` ignoring the case of A-Z, else `dir` + `name` (the name a
+// new file gets). A file found so is read and written under the name it has.
+std::string FindFileNoCase(const std::string& dir, const std::string& name);
+
 }  // namespace core

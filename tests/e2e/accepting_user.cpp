@@ -3,10 +3,14 @@
 // accepts every window of the module (F3) and answers every message with its default button.
 #include <QCoreApplication>
 #include <QWidget>
+#include <cstdlib>
 
 #include "tools/calchost/modal_driver.h"
 
 namespace {
+
+// The host's windows are driven from here: the module may show them where nobody sees them (offscreen).
+[[maybe_unused]] const bool kDrivenByHost = (setenv("VORLUX_DRIVEN_BY_HOST", "1", 1), true);
 
 void StartAcceptingUser() {
     auto* user = new host::ModalDriver([](QWidget* modal) {

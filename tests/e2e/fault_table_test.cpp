@@ -2,7 +2,8 @@
 // user of the host would meet it: the host runs as an ordinary user (not root), so that file permissions
 // hold. Every row states what the user is shown, how the host process ends, and what the area holds
 // afterwards: byte for byte what the host wrote, or on acceptance exactly the host's text plus the reply
-// row (the order already carries the full rate, so accepting changes nothing else).
+// row (the order already carries the full rate, so accepting changes nothing else), and the one line the
+// module writes to the host's log (standard error) for each fault it shows.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,10 +46,12 @@ std::string OrderLinesAtFullRate() {
     return OrderLines({Text("t", "Bad"), a, Text("a", "Alternativ")});
 }
 
-// The host's table: parameters that let the window work, the given "DATA" payload, optional filler.
-std::string HostTable(const std::string& data, bool compress, const std::string& filler = {}) {
+// The host's table: parameters that let the window work, the given "DATA" payload, optional filler and
+// footer.
+std::string HostTable(const std::string& data, bool compress, const std::string& filler = {},
+                      const std::string& footer = {}, const char* netto = "1") {
     plugin::ParamTable t;
-    for (auto [k, v] : {std::pair{"Netto", "1"},
+    for (auto [k, v] : {std::pair{"Netto", netto},
                         {"DM", "0"},
                         {"CANCOMPRESS", compress ? "1" : "0"},
                         {"CPSTEUERHIGH", "19"},
@@ -57,7 +60,13 @@ std::string HostTable(const std::string& data, bool compress, const std::string&
         t.AddRow(plugin::ParamRow{k, std::nullopt, v});
     t.AddRow(plugin::ParamRow{"DATA", data, std::nullopt});
     if (!filler.empty()) t.AddRow(plugin::ParamRow{"FILLER", filler, std::nullopt});
+    if (!footer.empty()) t.AddRow(plugin::ParamRow{"RTFFOOT", footer, std::nullopt});
     return plugin::ParamTableToText(t);
+}
+
+// An order whose footer the module replaces by the user's file on acceptance.
+std::string OrderWithFooter(const std::string& footer) {
+    return HostTable(Compressed(OrderLinesAtFullRate()), true, {}, footer);
 }
 
 std::string Order() {
@@ -102,7 +111,7 @@ std::string NotInNetAmounts() {
 const char kLinesUnreadable[] =
     "<B>Möglicher Fehler:</B><br>Die Auftragszeilen sind nicht lesbar: der Kopf mit den Spaltennamen fehlt.";
 
-enum class AreaAfter { AsWritten, WithReply, Expected };
+enum class AreaAfter { AsWritten, WithReply, WithFileFooterAndReply, Expected };
 // Whether the footer file is one the host's user cannot write (it must stay as it was), or one the module
 // may write on closing.
 enum class FooterFile { Kept, MayBeWritten };
@@ -121,6 +130,9 @@ struct Fault {
     AreaAfter area;
     FooterFile footer = FooterFile::MayBeWritten;
     size_t areaSize = kAreaSize;
+    // The module's line on standard error ("" for none); the lead-in "Vorlux: " is the row's own.
+    const char* logged = "";
+    std::function<void(Installation&)> check = nullptr;  // what else the installation holds afterwards
     std::function<std::string()> expected = nullptr;  // the area's text for AreaAfter::Expected
     const char* reported = "";                        // in calchost's report (with --report)
 };
@@ -181,7 +193,10 @@ const std::vector<Fault>& Faults() {
          nullptr,
          {"--cancel", "--call-name", "vorlux_no_such_area"},
          "Error opening file mapping object vorlux_no_such_area\r\nCode 2",
-         AreaAfter::AsWritten},
+         AreaAfter::AsWritten,
+         FooterFile::MayBeWritten,
+         kAreaSize,
+         "Vorlux: Error opening file mapping object vorlux_no_such_area Code 2\n"},
         {"area smaller than 1,000,000 bytes",
          Order,
          nullptr,
@@ -189,13 +204,17 @@ const std::vector<Fault>& Faults() {
          "Error mapping file",
          AreaAfter::AsWritten,
          FooterFile::MayBeWritten,
-         999999},
+         999999,
+         "Vorlux: Error mapping file calchost_"},
         {"table over the limit on write-back",
          OrderTooLargeForTheReply,
          nullptr,
          {"--accept"},
          "Kalkulation kann nicht gespeichert werden:</B><br>Auftragsdaten sind zu umfangreich",
-         AreaAfter::AsWritten},
+         AreaAfter::AsWritten,
+         FooterFile::MayBeWritten,
+         kAreaSize,
+         "Vorlux: Kalkulation kann nicht gespeichert werden: Auftragsdaten sind zu umfangreich\n"},
         // Failures of the start: the heading for unexpected errors before the message, and the window
         // closes by itself (the host's accept would find it still open and write the area back).
         {"payload over the inflate bound",
@@ -204,13 +223,29 @@ const std::vector<Fault>& Faults() {
          {"--accept"},
          "<B>Möglicher Fehler:</B><br>Die Auftragszeilen sind zu umfangreich: entpackt mehr als 67108864 "
          "Bytes.",
-         AreaAfter::AsWritten},
+         AreaAfter::AsWritten,
+         FooterFile::MayBeWritten,
+         kAreaSize,
+         "Vorlux: Möglicher Fehler: Die Auftragszeilen sind zu umfangreich: entpackt mehr als 67108864 "
+         "Bytes.\n"},
         {"payload over the line bound",
          [] { return HostTable(Compressed(ManyLines(1000001)), true); },
          nullptr,
          {"--accept"},
          "<B>Möglicher Fehler:</B><br>Der Auftrag hat zu viele Zeilen: mehr als 1000000.",
-         AreaAfter::AsWritten},
+         AreaAfter::AsWritten,
+         FooterFile::MayBeWritten,
+         kAreaSize,
+         "Vorlux: Möglicher Fehler: Der Auftrag hat zu viele Zeilen: mehr als 1000000.\n"},
+        {"order not in net amounts",
+         [] { return HostTable(Compressed(OrderLinesAtFullRate()), true, {}, {}, "0"); },
+         nullptr,
+         {"--accept"},
+         "Der Auftrag muss im Bearbeitungsmodus sein, und in Netto vorliegen.",
+         AreaAfter::AsWritten,
+         FooterFile::MayBeWritten,
+         kAreaSize,
+         "Vorlux: Der Auftrag muss im Bearbeitungsmodus sein, und in Netto vorliegen.\n"},
         {"footer file unreadable",
          Order,
          [](Installation& i) {
@@ -269,6 +304,8 @@ const std::vector<Fault>& Faults() {
          AreaAfter::Expected,
          FooterFile::MayBeWritten,
          kAreaSize,
+         "",
+         nullptr,
          [] { return AcceptedOrderFromFile("fewer_columns"); }},
         {"header in another order, with a column of the host's own",
          [] { return OrderFromFile("other_order"); },
@@ -278,6 +315,8 @@ const std::vector<Fault>& Faults() {
          AreaAfter::Expected,
          FooterFile::MayBeWritten,
          kAreaSize,
+         "",
+         nullptr,
          [] { return AcceptedOrderFromFile("other_order"); }},
         // Lines that cannot be taken by their names are a failure of the start, never empty rows.
         {"order lines without their header",
@@ -288,6 +327,8 @@ const std::vector<Fault>& Faults() {
          AreaAfter::AsWritten,
          FooterFile::MayBeWritten,
          kAreaSize,
+         "Vorlux: Möglicher Fehler: Die Auftragszeilen sind nicht lesbar: der Kopf mit den Spaltennamen fehlt.\n",
+         nullptr,
          nullptr,
          "The order was not written back (start failure: Möglicher Fehler: Die Auftragszeilen sind nicht "
          "lesbar"},
@@ -302,6 +343,8 @@ const std::vector<Fault>& Faults() {
          AreaAfter::AsWritten,
          FooterFile::MayBeWritten,
          kAreaSize,
+         "Vorlux: Möglicher Fehler: Die Auftragszeilen sind nicht lesbar: der Kopf mit den Spaltennamen fehlt.\n",
+         nullptr,
          nullptr,
          "\"outcome\": \"start failure: Möglicher Fehler: Die Auftragszeilen sind nicht lesbar"},
         {"empty order lines",
@@ -312,6 +355,8 @@ const std::vector<Fault>& Faults() {
          AreaAfter::AsWritten,
          FooterFile::MayBeWritten,
          kAreaSize,
+         "",
+         nullptr,
          nullptr,
          "The order was not written back (not changed: cancelled)"},
         // Amounts that are no numbers: the sum the host sent stays, the rate is the full one.
@@ -323,6 +368,8 @@ const std::vector<Fault>& Faults() {
          AreaAfter::Expected,
          FooterFile::MayBeWritten,
          kAreaSize,
+         "",
+         nullptr,
          [] { return AcceptedOrderFromFile("not_numbers"); },
          "sum kept: Einzelbetrag is not a number"},
         // What calchost reports for a call that changed nothing says why.
@@ -334,6 +381,8 @@ const std::vector<Fault>& Faults() {
          AreaAfter::AsWritten,
          FooterFile::MayBeWritten,
          kAreaSize,
+         "",
+         nullptr,
          nullptr,
          "Artikel  (article line, not changed: cancelled)"},
         {"order not in net amounts",
@@ -344,8 +393,42 @@ const std::vector<Fault>& Faults() {
          AreaAfter::AsWritten,
          FooterFile::MayBeWritten,
          kAreaSize,
+         "Vorlux: Der Auftrag muss im Bearbeitungsmodus sein, und in Netto vorliegen.\n",
+         nullptr,
          nullptr,
          "\"left_alone_because\": \"refused (not in net amounts)\""},
+        // Names the module looks for are found whatever their letter case; the file keeps its name.
+        {"footer file saved as vorlux.rtf",
+         [] { return OrderWithFooter("{\\rtf1 alt}"); },
+         [](Installation& i) { i.module.Write("vorlux.rtf", kFooter); },
+         {"--accept"},
+         "",
+         AreaAfter::WithFileFooterAndReply,
+         FooterFile::MayBeWritten,
+         kAreaSize,
+         "",
+         [](Installation& i) {
+             EXPECT_EQ(i.module.Read("vorlux.rtf"), kFooter);
+             EXPECT_FALSE(fs::exists(i.footer()));
+         }},
+        {"pane heights file saved as usermode.ini",
+         Order,
+         [](Installation& i) {
+             i.host.Write("usermode.ini", "[MODE]\r\n");
+             Chmod(i.host.File("usermode.ini"), 0666);
+             Chmod(i.host.Path(), 0777);
+         },
+         {"--cancel"},
+         "",
+         AreaAfter::AsWritten,
+         FooterFile::MayBeWritten,
+         kAreaSize,
+         "",
+         [](Installation& i) {
+             EXPECT_NE(i.host.Read("usermode.ini").find("SmartDataGridInternalPreview.TopText.Height."),
+                       std::string::npos);
+             EXPECT_FALSE(fs::exists(i.host.File("UserMode.INI")));
+         }},
     };
     return faults;
 }
@@ -368,8 +451,18 @@ TEST_F(FaultTable, EachFaultIsToldAndLeavesTheAreaAsItShouldBe) {
                                                            << r.err;
         else if (f.area == AreaAfter::Expected)
             EXPECT_TRUE(area == Padded(f.expected())) << area.substr(0, area.find('\0')) << "\n" << r.err;
-        else
+        else if (f.area == AreaAfter::WithReply)
             EXPECT_TRUE(area == Padded(order + kReply)) << area.substr(0, area.find('\0')) << "\n" << r.err;
+        else
+            EXPECT_TRUE(area == Padded(OrderWithFooter(kFooter) + kReply))
+                << area.substr(0, area.find('\0')) << "\n"
+                << r.err;
+        // The host's log: the module's one line for a fault it showed, nothing of the module's otherwise.
+        if (*f.logged)
+            EXPECT_NE(r.err.find(f.logged), std::string::npos) << r.err;
+        else
+            EXPECT_EQ(r.err.find("Vorlux: "), std::string::npos) << r.err;
+        if (f.check) f.check(*in);
         // calchost prints each message window's text after "message: ".
         if (*f.seen) {
             EXPECT_NE(r.err.find(std::string("message: ")), std::string::npos) << r.err;
@@ -391,12 +484,18 @@ TEST_F(FaultTable, EachFaultIsToldAndLeavesTheAreaAsItShouldBe) {
     }
 }
 
-// A host without a screen: no display in its environment, or an application object without windows. The
-// toolkit would end the host's process on the first window, so the module says why on standard error
-// and returns before it creates anything.
+// A host without a screen: no display in its environment, a display that does not answer, a platform that
+// is not installed, one that shows the window to nobody, or an application object without windows; and a
+// host that calls from another thread than its application object's. The toolkit would end the host's
+// process on the first window (or the window would wait for ever), so the module says why on standard
+// error and returns before it creates anything. Each host is a child process of its own.
 TEST_F(FaultTable, HostWithoutAScreenIsToldOnStandardErrorAndKeepsRunning) {
     const std::vector<std::string> noDisplay{"-u", "DISPLAY",        "-u", "WAYLAND_DISPLAY",
                                              "-u", "QT_QPA_PLATFORM"};
+    auto with = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), noDisplay.begin(), noDisplay.end());
+        return more;
+    };
     const struct {
         const char* what;
         std::vector<std::string> environment, options;
@@ -405,20 +504,48 @@ TEST_F(FaultTable, HostWithoutAScreenIsToldOnStandardErrorAndKeepsRunning) {
         {"no display at all",
          noDisplay,
          {"--no-screen"},
-         "Kalkulation kann nicht angezeigt werden: kein Bildschirm"},
+         "Vorlux: Kalkulation kann nicht angezeigt werden: kein Bildschirm (weder DISPLAY"},
         {"a display server named but not there",
-         {"-u", "DISPLAY", "QT_QPA_PLATFORM=xcb"},
+         with({"QT_QPA_PLATFORM=xcb"}),
          {"--no-screen"},
-         "Kalkulation kann nicht angezeigt werden: kein Bildschirm"},
+         "Vorlux: Kalkulation kann nicht angezeigt werden: kein Bildschirm (die Anzeige \"\" ist nicht"},
+        {"DISPLAY set to a display without a server",
+         with({"DISPLAY=:97"}),
+         {"--no-screen"},
+         "Vorlux: Kalkulation kann nicht angezeigt werden: kein Bildschirm (die Anzeige \":97\" ist nicht "
+         "erreichbar).\n"},
+        {"a platform that is not installed",
+         with({"QT_QPA_PLATFORM=bogus"}),
+         {"--no-screen"},
+         "Vorlux: Kalkulation kann nicht angezeigt werden: kein Bildschirm (die Plattform \"bogus\" ist "
+         "nicht "
+         "vorhanden).\n"},
+        {"the offscreen platform, nobody driving the window",
+         with({"QT_QPA_PLATFORM=offscreen"}),
+         {"--no-screen"},
+         "Vorlux: Kalkulation kann nicht angezeigt werden: kein Bildschirm (auf der Plattform \"offscreen\" "
+         "sieht niemand das Fenster; ein Programm, das das Fenster selbst bedient, setzt "
+         "VORLUX_DRIVEN_BY_HOST=1).\n"},
+        {"the minimal platform after one that is not installed",
+         with({"QT_QPA_PLATFORM=bogus;minimal", "VORLUX_DRIVEN_BY_HOST=yes"}),
+         {"--no-screen"},
+         "Vorlux: Kalkulation kann nicht angezeigt werden: kein Bildschirm (auf der Plattform \"minimal\" "},
         {"an application object without windows",
          {},
          {"--core-app"},
-         "Kalkulation kann nicht angezeigt werden: das Programm hat ein Anwendungsobjekt ohne Fenster"},
+         "Vorlux: Kalkulation kann nicht angezeigt werden: das Programm hat ein Anwendungsobjekt ohne "
+         "Fenster.\n"},
+        {"a call from another thread than the application object's",
+         {},
+         {"--from-thread", "--accept"},
+         "Vorlux: Kalkulation kann nicht angezeigt werden: Aufruf aus einem anderen Thread als dem des "
+         "Anwendungsobjekts"},
     };
     for (const auto& h : hosts) {
         SCOPED_TRACE(h.what);
         const std::string order = Order();
         const auto r = Run(order, h.options, h.environment);
+        EXPECT_FALSE(r.timedOut);
         EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
         EXPECT_NE(r.out.find("CalcModuleRun returned 0"), std::string::npos) << r.out << r.err;
         EXPECT_NE(r.err.find(h.told), std::string::npos) << r.err;

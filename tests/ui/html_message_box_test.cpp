@@ -68,6 +68,24 @@ TEST(PrepareMessageText, LineCapAndBreaks) {
     EXPECT_EQ(PrepareMessageText("a\nb"), "a<br>b");
 }
 
+// The line the host's log gets for a message: what the box shows, in one plain line.
+TEST(MessagePlainText, IsTheShownTextInOneLine) {
+    const struct {
+        const char* markup;
+        const char* plain;
+    } cases[] = {
+        {"<B>M\xF6glicher Fehler:</B><BR>Der Auftrag hat zu viele Zeilen.",
+         "M\xF6glicher Fehler: Der Auftrag hat zu viele Zeilen."},
+        {"<B>Kalkulation kann nicht gespeichert werden:</B><br>a &lt;b&gt; &amp; c",
+         "Kalkulation kann nicht gespeichert werden: a <b> & c"},
+        {"<B>Der Auftrag muss im Bearbeitungsmodus sein, und in Netto vorliegen.",
+         "Der Auftrag muss im Bearbeitungsmodus sein, und in Netto vorliegen."},
+        {"<BR><FONT color=\"clRed\">eins\r\nzwei</FONT><BR>", "eins zwei"},
+        {"&nbsp;&quot;x&quot; & y <B", "\"x\" & y"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ui::MessagePlainText(c.markup), c.plain) << c.markup;
+}
+
 TEST(EscapeMessageText, ErrorTextsCannotBecomeMarkup) {
     EXPECT_EQ(ui::EscapeMessageText("<A href=\"x\">klick</A> & <B"),
               "&lt;A href=\"x\"&gt;klick&lt;/A&gt; &amp; &lt;B");

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/core/paths.h"
+#include "platform/core/scope_exit.h"
 #include "platform/gui/form.h"
 #include "platform/gui/library_class.h"
 #include "platform/gui/panel.h"
@@ -203,6 +204,17 @@ TEST_F(SkinBesideExecutable, PathIsTheExecutableWithSkmAppended) {
 TEST_F(SkinBesideExecutable, RegisteredApplicatorColoursAWindow) {
     SkinForm f;
     Write("TPanel_Color=clRed\n");
+    EXPECT_TRUE(gui::InvokeRegisteredOperation("TColorWrapper", "SetProperties", f.form.get()));
+    EXPECT_EQ(f.panel1->Color(), 0x0000FFu);
+}
+
+// A skin file saved under another letter case ("<program>.skm") is the skin file all the same.
+TEST_F(SkinBesideExecutable, FileUnderAnotherLetterCaseColoursAWindow) {
+    const std::string lower = core::ExecutablePath() + ".skm";
+    std::ofstream(lower, std::ios::binary) << "TPanel_Color=clRed\n";
+    const core::ScopeExit removeIt([&] { std::filesystem::remove(lower); });
+    EXPECT_EQ(ui::SkinFilePath(), lower);
+    SkinForm f;
     EXPECT_TRUE(gui::InvokeRegisteredOperation("TColorWrapper", "SetProperties", f.form.get()));
     EXPECT_EQ(f.panel1->Color(), 0x0000FFu);
 }

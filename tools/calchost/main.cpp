@@ -18,6 +18,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/core/cp1252.h"
 #include "platform/core/paths.h"
@@ -34,7 +35,7 @@ constexpr size_t kAreaSize = 1000000;
 const char kUsage[] =
     "usage: calchost [--module PATH | --registry DIR] [--accept | --cancel] [--screenshot FILE.png]\n"
     "                [--out AREA_OUT] [--no-screen | --core-app] [--area-size N] [--call-name NAME]\n"
-    "                [--area-name NAME]\n"
+    "                [--area-name NAME] [--from-thread]\n"
     "                AREA_IN\n"
     "\n"
     "Creates a shared-memory exchange area of 1,000,000 bytes, fills it from AREA_IN (a raw area file, or a\n"
@@ -60,6 +61,8 @@ const char kUsage[] =
     "  --call-name NAME    pass NAME to CalcModuleRun instead of the area's own name\n"
     "  --area-name NAME    create the area under NAME (default calchost_<process number>); when an area\n"
     "                      of that name is already there, the first free NAME_1, NAME_2, ...\n"
+    "  --from-thread       call CalcModuleRun from a second thread of calchost's, not from the thread its\n"
+    "                      application object lives in (a host that got the thread rule wrong)\n"
     "  --help              show this text and end\n"
     "  --version           show the version and end\n"
     "\n"
@@ -71,6 +74,7 @@ struct Options {
     enum { NoReport, TextReport, JsonReport } report = NoReport;
     enum { None, Accept, Cancel } drive = None;
     bool settingsPage = false;
+    bool fromThread = false;
     enum { Widgets, NoScreen, CoreApp } host = Widgets;
 };
 
@@ -153,6 +157,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             if (!value(o.areaName)) return false;
         } else if (a == "--no-screen") {
             o.host = Options::NoScreen;
+        } else if (a == "--from-thread") {
+            o.fromThread = true;
         } else if (a == "--core-app") {
             o.host = Options::CoreApp;
         } else if (!a.empty() && a[0] == '-') {
@@ -310,7 +316,14 @@ int main(int argc, char** argv) {
                 if (o.drive != Options::None && !accept) host::ModalDriver::PressKey(modal, Qt::Key_Escape);
             });
 
-        int32_t result = run(o.callName.empty() ? area.Name().c_str() : o.callName.c_str());
+        // calchost presses the keys of the module's windows itself.
+        if (driver) setenv("VORLUX_DRIVEN_BY_HOST", "1", 1);
+        const std::string callName = o.callName.empty() ? area.Name() : o.callName;
+        int32_t result = -1;
+        if (o.fromThread)
+            std::thread([&] { result = run(callName.c_str()); }).join();
+        else
+            result = run(callName.c_str());
         // With a report, standard output carries the report alone (scripts read the JSON from it).
         std::ostream& notes = o.report == Options::NoReport ? std::cout : std::cerr;
         notes << "CalcModuleRun returned " << result << "\n";

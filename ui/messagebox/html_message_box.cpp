@@ -7,7 +7,10 @@
 #include <QTimer>
 #include <cmath>
 #include <memory>
+#include <utility>
 
+#include "platform/core/log_line.h"
+#include "platform/core/strings.h"
 #include "platform/gui/align.h"
 #include "platform/gui/application.h"
 #include "platform/gui/canvas.h"
@@ -101,6 +104,56 @@ std::string EscapeMessageText(std::string_view plain) {
             out += c;
     }
     return out;
+}
+
+std::string MessagePlainText(std::string_view markup) {
+    static constexpr std::pair<std::string_view, char> kEntities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&nbsp;", ' '}};
+    std::string out;
+    out.reserve(markup.size());
+    bool blankDue = false;
+    auto put = [&](char c) {
+        if (blankDue && !out.empty()) out += ' ';
+        blankDue = false;
+        out += c;
+    };
+    for (size_t i = 0; i < markup.size();) {
+        const char c = markup[i];
+        if (c == '<') {
+            const size_t end = markup.find('>', i);
+            const std::string_view tag = markup.substr(i, end == std::string_view::npos ? end : end - i + 1);
+            if (core::AsciiUpper(tag).rfind("<BR", 0) == 0) blankDue = true;
+            i += tag.size();
+        } else if (c == '\r' || c == '\n') {
+            blankDue = true;
+            ++i;
+        } else if (c == '&') {
+            size_t taken = 0;
+            for (const auto& [name, character] : kEntities)
+                if (core::AsciiUpper(markup.substr(i, name.size())) == core::AsciiUpper(name)) {
+                    put(character);
+                    taken = name.size();
+                    break;
+                }
+            if (taken == 0) put(c);
+            i += taken == 0 ? 1 : taken;
+        } else {
+            put(c);
+            ++i;
+        }
+    }
+    const size_t first = out.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return out.substr(first, out.find_last_not_of(' ') - first + 1);
+}
+
+void LogMessage(std::string_view markup) noexcept {
+    try {
+        core::WriteLogLine(MessagePlainText(markup));
+    } catch (...) {
+        // No memory for the plain text: the markup as it is, rather than nothing.
+        core::WriteLogLine(markup);
+    }
 }
 
 void ShowHtmlMessage(const std::string& text, const std::string& helpText, const std::string& caption) {

@@ -31,6 +31,11 @@ std::string PossibleErrorText();
 // the text can neither swallow the rest of the message nor become a link; bare line feeds become
 // line breaks.
 std::string EscapeMessageText(std::string_view plain);
+// A message as one plain line, as it goes to the host's log: tags left out, "<BR>" and line breaks as one
+// blank, the entities "&amp;", "&lt;", "&gt;", "&quot;" and "&nbsp;" as their characters.
+std::string MessagePlainText(std::string_view markup);
+// Writes the message to the host's log (standard error) as one plain line; never fails.
+void LogMessage(std::string_view markup) noexcept;
 
 // The message as the box shows it: "<BR>" and CR LF both break lines, leading empty lines go, and
 // after the 21st line only a row of dots and the last line follow.

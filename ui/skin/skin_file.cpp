@@ -111,7 +111,9 @@ std::optional<int32_t> ParseSkinInteger(std::string_view value) {
 
 std::string SkinFilePath() {
     const std::string exe = core::ExecutablePath();
-    return exe.empty() ? std::string() : exe + ".SKM";
+    if (exe.empty()) return {};
+    const size_t slash = exe.rfind('/') + 1;
+    return core::FindFileNoCase(exe.substr(0, slash), exe.substr(slash) + ".SKM");
 }
 
 SkinFile ReadSkinFile(const std::string& path) {

@@ -37,7 +37,8 @@ std::optional<uint32_t> ParseSkinColor(std::string_view value);
 // An integer value; -1 counts as "no value", like text that is not an integer.
 std::optional<int32_t> ParseSkinInteger(std::string_view value);
 
-// The skin file of the running program: its executable's full file name with ".SKM" appended.
+// The skin file of the running program: its executable's full file name with ".SKM" appended, found
+// whatever its letter case.
 std::string SkinFilePath();
 // The whole file, or nothing when it is missing or cannot be read.
 SkinFile ReadSkinFile(const std::string& path);
