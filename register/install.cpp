@@ -14,12 +14,16 @@ std::string ProgramDir() {
 
 void Install(const std::string& dir) {
     core::IniFile common(dir + kCommonIni);
+    core::IniFile own(dir + kModuleIni);
+    // A file planted by another user, or one pointing elsewhere, refuses the registration before anything
+    // is written: a host trusts what these files say about which library to load.
+    common.CheckWritable();
+    own.CheckWritable();
     // Other modules may have set these already; only a missing or unusable value is replaced.
     if (common.ReadString(kSection, "Caption", "").empty())
         common.WriteString(kSection, "Caption", "Kalkulation");
     if (common.ReadInteger(kSection, "Width", 0) == 0) common.WriteInteger(kSection, "Width", 90);
 
-    core::IniFile own(dir + kModuleIni);
     own.WriteString(kSection, "Caption", kModuleCaption);
     own.WriteString(kSection, "DLL", dir + kLibraryFile);
     own.WriteBool(kSection, "Compress", true);

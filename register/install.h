@@ -23,7 +23,8 @@ std::string ProgramDir();
 
 // Gives the common file its caption and width when they are missing or unusable, then writes the module's
 // caption, library path and compression flag. `dir` ends with the separator. Throws
-// core::EIniFileException when a key cannot be written; keys written before stay written.
+// core::EIniFileException when a key cannot be written; keys written before stay written. Either file
+// being a symbolic link, not a regular file or another user's refuses the whole registration up front.
 void Install(const std::string& dir);
 
 }  // namespace registration
