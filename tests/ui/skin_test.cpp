@@ -170,6 +170,18 @@ TEST(ApplySkin, DebugOutputAloneWritesTheNamesDepthFirst) {
     EXPECT_EQ(dir.Read("DEBUGSKIN/FTest-DEBUG.DAT"), expected);
 }
 
+// The dump folder lies beside the host, where other users may plant a link under the dump's name: the
+// dump is not written through it, and the file it points to stays as it was.
+TEST(ApplySkin, DebugOutputWritesNoPlantedLink) {
+    SkinForm f;
+    TempDir dir;
+    dir.Write("victim", "secret");
+    std::filesystem::create_directory(dir.File("DEBUGSKIN"));
+    std::filesystem::create_symlink(dir.File("victim"), dir.File("DEBUGSKIN/FTest-DEBUG.DAT"));
+    ui::ApplySkin(f.form.get(), SkinFile("DEBUGOUTPUT"), dir.Path());
+    EXPECT_EQ(dir.Read("victim"), "secret");
+}
+
 TEST(ApplySkin, GarbageAndEmptyFilesChangeNothing) {
     SkinForm f;
     const std::string garbage("\0\xFF=\x81|Color=\n==\r\r\n|=clRed\nTPanel_Color\n", 36);
