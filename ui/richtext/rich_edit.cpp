@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -50,12 +51,12 @@ RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent) {
     gui::SetLibraryClass(this, "TRichEdit");
     setAcceptRichText(true);
     // Whatever reaches the editor (pasted HTML or Markdown among it) shows no picture it does not carry.
-    QTextDocument* initial = document();
+    const QPointer<QTextDocument> initial = document();
     auto* content = new rtf::SelfContainedDocument(this);
     content->setDefaultFont(initial->defaultFont());
     content->setDocumentMargin(initial->documentMargin());
-    setDocument(content);
-    if (initial->parent() == this) delete initial;
+    setDocument(content);  // frees the first document when the editor's text control owns it
+    if (initial && initial->parent() == this) delete initial.data();
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichEdit::NotifySelection);
     connect(this, &QTextEdit::selectionChanged, this, &RichEdit::NotifySelection);
     AdoptDocument(document());
