@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -223,8 +224,10 @@ void TFFunction1::SaveFooterFile() {
         PH->SaveToFile(FooterFileName());
         footerRtf_ = PH->RtfText();
         PH->document()->setModified(false);
-    } catch (const std::exception&) {
-        // A footer file that cannot be written is not the user's problem at this moment.
+    } catch (const std::exception& e) {
+        // A footer file that cannot be written does not stop the order: the old file stays as it was and
+        // the failure goes to the host's log, so that a lost edit is not lost without a word.
+        std::fprintf(stderr, "Vorlux: %s\n", e.what());
     }
 }
 

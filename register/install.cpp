@@ -14,12 +14,16 @@ std::string ProgramDir() {
 
 void Install(const std::string& hostDir, const std::string& libraryDir) {
     core::IniFile common(hostDir + kCommonIni);
+    core::IniFile own(hostDir + kModuleIni);
+    // A file planted by another user, or one pointing elsewhere, refuses the registration before anything
+    // is written: a host trusts what these files say about which library to load.
+    common.CheckWritable();
+    own.CheckWritable();
     // Other modules may have set these already; only a missing or unusable value is replaced.
     if (common.ReadString(kSection, "Caption", "").empty())
         common.WriteString(kSection, "Caption", "Kalkulation");
     if (common.ReadInteger(kSection, "Width", 0) == 0) common.WriteInteger(kSection, "Width", 90);
 
-    core::IniFile own(hostDir + kModuleIni);
     own.WriteString(kSection, "Caption", kModuleCaption);
     own.WriteString(kSection, "DLL", libraryDir + kLibraryFile);
     own.WriteBool(kSection, "Compress", true);

@@ -24,7 +24,8 @@ std::string ProgramDir();
 // Gives the host's common file its caption and width when they are missing or unusable, then writes the
 // module's caption, library path and compression flag into the module's file. Both files lie in
 // `hostDir`; the library is the one in `libraryDir`. Both directories end with the separator. Throws
-// core::EIniFileException when a key cannot be written; keys written before stay written.
+// core::EIniFileException when a key cannot be written; keys written before stay written. Either file
+// being a symbolic link, not a regular file or another user's refuses the whole registration up front.
 void Install(const std::string& hostDir, const std::string& libraryDir);
 // The library in the host's own directory, as with a copy of both programs placed there.
 inline void Install(const std::string& dir) {

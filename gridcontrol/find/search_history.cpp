@@ -1,10 +1,9 @@
 #include "gridcontrol/find/search_history.h"
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "platform/core/profile.h"
+#include "platform/core/safe_file.h"
 #include "platform/gui/text.h"
 
 namespace gridcontrol {
@@ -38,9 +37,8 @@ QStringList ParseHistoryLines(const std::string& bytes) {
 }
 
 QStringList SearchHistory::ReadTerms() const {
-    std::ifstream in(HistoryPath(), std::ios::binary);
-    if (!in) return {};
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (core::ReadRegularFile(HistoryPath(), bytes) != 0) return {};
     return ParseHistoryLines(bytes);
 }
 
@@ -50,8 +48,9 @@ QStringList SearchHistory::Remember(const QString& term, const QStringList& term
     kept.prepend(term);
     std::string bytes;
     for (const QString& t : kept) bytes += gui::FromQString(t) + "\r\n";
-    std::ofstream out(HistoryPath(), std::ios::binary | std::ios::trunc);
-    if (out) out << bytes;
+    // The history file sits in a folder other users may write: replaced through a new file, never
+    // written through a name someone planted. A history that cannot be saved is only not remembered.
+    core::SaveFileSafely(HistoryPath(), bytes);
     return kept;
 }
 

@@ -52,7 +52,20 @@ TMemoryMappedFileStream::TMemoryMappedFileStream(const std::string& mapName, int
         // size the caller will use is refused here, before anything is mapped.
         if (st.st_size < size || st.st_size <= 0)
             throw EFOpenError(Format("Error mapping file %s\r\nCode %d", mapName_.c_str(), EINVAL));
-        viewLength_ = st.st_size;
+        // The area carries the order and takes the reply: one that another user made, or that group or
+        // others may read or write, could be read or changed behind the user's back.
+        if (st.st_uid != geteuid())
+            throw EFOpenError(
+                Format("Error opening file mapping object %s\r\nThe area belongs to another user",
+                       mapName_.c_str()));
+        if ((st.st_mode & 077) != 0)
+            throw EFOpenError(
+                Format("Error opening file mapping object %s\r\nThe area is open to other users "
+                       "(mode %04o instead of 0600)",
+                       mapName_.c_str(), static_cast<unsigned>(st.st_mode & 07777)));
+        // Only the part the caller uses is mapped, however large the object: a host's object of gigabytes
+        // would otherwise take that much address space and page tables.
+        viewLength_ = size > 0 ? size : 1;
         void* view =
             mmap(nullptr, static_cast<size_t>(viewLength_), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
         if (view == MAP_FAILED)

@@ -1,13 +1,8 @@
 #include "platform/core/profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 
+#include "platform/core/safe_file.h"
 #include "platform/core/strings.h"
 
 namespace core {
@@ -66,89 +61,22 @@ std::string Unquote(std::string_view value) {
     return std::string(value);
 }
 
-enum class ReadResult { kOk, kMissing, kFailed };
+constexpr SaveOptions kIniSave{.ownFilesOnly = true, .keepHardLinks = true};
 
-ReadResult ReadWholeFile(const std::string& path, std::string& out) {
-    out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return ReadResult::kFailed;
+// Why a profile file was not written, as the message tells it; empty where the plain message says all.
+std::string RefusalText(const SaveResult& result) {
+    switch (result.refusal) {
+        case SaveRefusal::kSymlink:
+            return "die Datei ist ein symbolischer Link";
+        case SaveRefusal::kNotRegular:
+            return "es ist keine normale Datei";
+        case SaveRefusal::kOtherOwner:
+            return "die Datei ist im Besitz eines anderen Benutzers";
+        case SaveRefusal::kOpenToOthers:
+            return "Gruppe oder andere Benutzer haben Schreibrecht auf die Datei";
+        default:
+            return {};
     }
-    char buf[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return ReadResult::kFailed;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return ReadResult::kOk;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-// Overwrites the file in place, keeping everything that makes it this file (owner, mode, its other names).
-// The room for the new bytes is taken first, so that a full disk or a file size limit refuses the write
-// before the old content is touched.
-bool WriteInPlace(const std::string& path, std::string_view bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const off_t size = static_cast<off_t>(bytes.size());
-    bool ok = size == 0 || ::posix_fallocate(fd, 0, size) == 0;
-    ok = ok && WriteAll(fd, bytes) && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
-// Gives a new file the mode a plain creation would give it.
-mode_t CreationMode() {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// Replaces the whole file through a sibling temporary file, so that a failing write (a full disk) leaves
-// the old file intact; the new file gets the old one's owner, group and mode. A file that is more than one
-// name (a hard link), or whose owner we cannot give the new file, is written in place instead: replacing
-// it would split it from its other names or hand it to us. A file the user may not write is refused,
-// though renaming over it would work.
-bool ReplaceFile(const std::string& fileName, std::string_view bytes) {
-    std::string path = fileName;
-    char resolved[PATH_MAX];
-    if (realpath(fileName.c_str(), resolved) != nullptr) path = resolved;  // write through a symlink
-    struct stat st {};
-    bool exists = ::stat(path.c_str(), &st) == 0;
-    if (exists && (!S_ISREG(st.st_mode) || ::access(path.c_str(), W_OK) != 0)) return false;
-    if (exists && st.st_nlink > 1) return WriteInPlace(path, bytes);
-
-    std::string temp = path + ".XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return exists && WriteInPlace(path, bytes);  // a read-only directory with a writable file
-    if (exists && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return WriteInPlace(path, bytes);
-    }
-    const mode_t mode = exists ? (st.st_mode & 07777) : CreationMode();
-    bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
 }
 
 }  // namespace
@@ -290,8 +218,9 @@ std::string ProfileText::Text() const {
 // ---- IniFile ----
 
 ProfileText IniFile::Load() const {
+    // A FIFO or a device among the profile files reads as empty instead of holding up the caller.
     std::string bytes;
-    ReadWholeFile(fileName_, bytes);
+    ReadRegularFile(fileName_, bytes);
     return ProfileText(bytes);
 }
 
@@ -317,19 +246,30 @@ bool IniFile::ValueExists(std::string_view section, std::string_view key) const 
     return Load().Value(section, key).has_value();
 }
 
-void IniFile::FailWrite() const {
-    throw EIniFileException(Format("nach %s kann nicht geschrieben werden", fileName_.c_str()));
+void IniFile::FailWrite(const SaveResult& result) const {
+    std::string message = Format("nach %s kann nicht geschrieben werden", fileName_.c_str());
+    const std::string reason = RefusalText(result);
+    if (!reason.empty()) message += ": " + reason;
+    throw EIniFileException(message);
+}
+
+void IniFile::CheckWritable() const {
+    const SaveResult check = CheckReplaceable(fileName_, kIniSave);
+    if (!check.Ok()) FailWrite(check);
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    CheckWritable();
     std::string bytes;
     // A file that exists but cannot be read is not overwritten with a fresh one.
-    if (ReadWholeFile(fileName_, bytes) == ReadResult::kFailed) FailWrite();
+    const int readError = ReadRegularFile(fileName_, bytes);
+    if (readError != 0 && readError != ENOENT) FailWrite({SaveRefusal::kSystem, readError});
     ProfileText text(bytes);
-    if (!text.SetValue(section, key, value)) FailWrite();
-    // A value that stands as given already leaves the file as it is, unless it could not be written.
-    if (text.Text() == bytes && !bytes.empty() && ::access(fileName_.c_str(), W_OK) == 0) return;
-    if (!ReplaceFile(fileName_, text.Text())) FailWrite();
+    if (!text.SetValue(section, key, value)) FailWrite({SaveRefusal::kSystem, EINVAL});
+    // A value that stands as given already leaves the file as it is.
+    if (text.Text() == bytes && !bytes.empty()) return;
+    const SaveResult saved = SaveFileSafely(fileName_, text.Text(), kIniSave);
+    if (!saved.Ok()) FailWrite(saved);
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/errors.h"
+#include "platform/core/safe_file.h"
 
 namespace core {
 
@@ -79,14 +80,20 @@ class IniFile {
     bool SectionExists(std::string_view section) const;
     bool ValueExists(std::string_view section, std::string_view key) const;
 
-    // Throw EIniFileException when the file cannot be written or the key not stored.
+    // Throws EIniFileException, saying why, when the file may not be written: it is a symbolic link, not
+    // a regular file, another user's, or for root open to writes by group or others. What a profile
+    // file says steers which library a host loads, so only the writer's own file is trusted with it.
+    void CheckWritable() const;
+    // Throw EIniFileException when the file cannot be written or the key not stored. A file is replaced
+    // through a new file renamed over it (one with several names is overwritten in place, after the
+    // same checks), so that a failure leaves the old content whole.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int32_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
 
   private:
     ProfileText Load() const;
-    [[noreturn]] void FailWrite() const;
+    [[noreturn]] void FailWrite(const SaveResult& result) const;
 
     std::string fileName_;
 };

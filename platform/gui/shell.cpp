@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QUrl>
 
 namespace gui {
@@ -20,18 +19,30 @@ PointerFunction& PointerFn() {
     return fn;
 }
 
-ShellOpenResult DesktopOpen(const QString& target) {
-    QUrl url(target);
-    if (url.scheme().isEmpty() || url.scheme().size() == 1)  // a plain or drive-letter path
-        url = QUrl::fromLocalFile(target);
-    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) return ShellOpenResult::Failed;
-    return QDesktopServices::openUrl(url) ? ShellOpenResult::Ok : ShellOpenResult::NoAssociation;
+ShellOpenResult DesktopOpen(const QString& link) {
+    return QDesktopServices::openUrl(QUrl(link, QUrl::StrictMode)) ? ShellOpenResult::Ok
+                                                                   : ShellOpenResult::NoAssociation;
 }
 
 }  // namespace
 
+QString OpenableLink(const QString& target) {
+    QString link = target.trimmed();
+    if (link.startsWith(QStringLiteral("www."), Qt::CaseInsensitive))
+        link.prepend(QStringLiteral("https://"));
+    const QUrl url(link, QUrl::StrictMode);
+    if (!url.isValid()) return {};
+    const QString scheme = url.scheme().toLower();
+    if ((scheme == QStringLiteral("http") || scheme == QStringLiteral("https")) && !url.host().isEmpty())
+        return link;
+    if (scheme == QStringLiteral("mailto") && !url.path().isEmpty()) return link;
+    return {};
+}
+
 ShellOpenResult ShellOpen(const QString& target) {
-    return OpenFn() ? OpenFn()(target) : DesktopOpen(target);
+    const QString link = OpenableLink(target);
+    if (link.isEmpty()) return ShellOpenResult::Failed;
+    return OpenFn() ? OpenFn()(link) : DesktopOpen(link);
 }
 
 void SetShellOpen(ShellOpenFunction fn) {

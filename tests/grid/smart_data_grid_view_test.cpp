@@ -107,7 +107,7 @@ TEST_F(View, LinkClickOpensTheTargetOnlyWithoutSelection) {
     view->RTOP->setPlainText("Siehe www.example.com bitte");
     ASSERT_FALSE(view->RTOP->Links().empty());
     emit view->RTOP->LinkReleased(6, 21, "www.example.com");
-    EXPECT_EQ(opened, std::vector<QString>{"www.example.com"});
+    EXPECT_EQ(opened, std::vector<QString>{"https://www.example.com"});
     QTextCursor c = view->RTOP->textCursor();
     c.setPosition(0);
     c.setPosition(4, QTextCursor::KeepAnchor);

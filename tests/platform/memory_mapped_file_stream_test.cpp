@@ -1,8 +1,14 @@
 #include "platform/core/memory_mapped_file_stream.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "platform/core/errors.h"
 #include "tests/support/shm_area.h"
@@ -107,6 +113,70 @@ TEST(MemoryMappedFileStream, OpenFailuresCarryTheMessageAndCode) {
     // Read mode cannot map the writable view.
     EXPECT_EQ(OpenErrorOf(area.Name(), kSize, 0), "Error mapping file " + area.Name() + "\r\nCode 13");
     EXPECT_EQ(OpenErrorOf(area.Name(), kSize, 1), "no error");
+}
+
+namespace {
+
+// An object made the way a host makes one, with the mode and owner it is given; removed at the end.
+class RawArea {
+  public:
+    RawArea(int64_t size, mode_t mode) : name_(testing_support::UniqueName("vorlux_raw")) {
+        const int fd = shm_open(("/" + name_).c_str(), O_CREAT | O_EXCL | O_RDWR, 0600);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(ftruncate(fd, size), 0);
+        EXPECT_EQ(fchmod(fd, mode), 0);
+        close(fd);
+    }
+    ~RawArea() { shm_unlink(("/" + name_).c_str()); }
+    void GiveTo(uid_t uid) const { EXPECT_EQ(chown(("/dev/shm/" + name_).c_str(), uid, uid), 0); }
+    const std::string& Name() const { return name_; }
+
+  private:
+    std::string name_;
+};
+
+// The length of this process's mapping of the named object, from the kernel's list of mappings.
+int64_t MappedLength(const std::string& name) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find("/dev/shm/" + name) == std::string::npos) continue;
+        std::istringstream in(line);
+        uint64_t from = 0, to = 0;
+        char dash = 0;
+        in >> std::hex >> from >> dash >> to;
+        return static_cast<int64_t>(to - from);
+    }
+    return -1;
+}
+
+}  // namespace
+
+// However large the host's object, only the part the module uses is mapped.
+TEST(MemoryMappedFileStream, MapsOnlyTheRequestedSizeOfALargerObject) {
+    RawArea area(int64_t{4} << 30, 0600);
+    TMemoryMappedFileStream s(area.Name(), kSize, 2);
+    EXPECT_EQ(MappedLength(area.Name()), (kSize + 4095) / 4096 * 4096);
+    EXPECT_EQ(s.Size(), kSize);
+}
+
+// An area another user made, or one that group or others may read or write, could be read or changed
+// behind the user's back: it is refused, saying why. The tests run as root, which may give an object away.
+TEST(MemoryMappedFileStream, RefusesAnAreaOfAnotherUserOrOpenToOthers) {
+    ASSERT_EQ(geteuid(), 0u) << "the tests run as root";
+    RawArea theirs(kSize, 0600);
+    theirs.GiveTo(1234);
+    EXPECT_EQ(OpenErrorOf(theirs.Name(), kSize, 2),
+              "Error opening file mapping object " + theirs.Name() + "\r\nThe area belongs to another user");
+    for (mode_t mode : {0640, 0604, 0660, 0666}) {
+        RawArea open(kSize, mode);
+        char octal[8];
+        std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(mode));
+        EXPECT_EQ(OpenErrorOf(open.Name(), kSize, 2), "Error opening file mapping object " + open.Name() +
+                                                          "\r\nThe area is open to other users (mode " +
+                                                          octal + " instead of 0600)");
+    }
+    RawArea own(kSize, 0600);
+    EXPECT_EQ(OpenErrorOf(own.Name(), kSize, 2), "no error");
 }
 
 TEST(MemoryMappedFileStream, CreateModeIsRefused) {

@@ -5,8 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dlfcn.h>
+#include <fcntl.h>
+
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <future>
 
 #include "tests/support/temp_dir.h"
 
@@ -164,16 +170,64 @@ TEST(IniFile, MissingFileReadsAsEmptyAndIsCreatedOnFirstWrite) {
     EXPECT_EQ(ini.ReadInteger("Global", "width", 0), 90);
 }
 
-TEST(IniFile, WritesThroughASymlinkAndLeavesNoTemporaryFiles) {
+// Names another user of a shared folder could have planted, and files whose content another user steers:
+// none of them is written, and the message says why. The tests run as root.
+TEST(IniFile, RefusesWhatAnotherUserCouldHavePlanted) {
     TempDir dir;
-    dir.Write("real.ini", "[A]\nK=1\n");
-    std::filesystem::create_symlink(dir.File("real.ini"), dir.File("link.ini"));
-    IniFile(dir.File("link.ini")).WriteString("A", "K", "2");
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.ini")));
-    EXPECT_EQ(dir.Read("real.ini"), "[A]\nK=2\n");
+    dir.Write("victim", "[A]\nK=1\n");
+    std::filesystem::create_symlink(dir.File("victim"), dir.File("link.ini"));
+    ASSERT_EQ(mkfifo(dir.File("fifo.ini").c_str(), 0600), 0);
+    dir.Write("theirs.ini", "[A]\nK=1\n");
+    ASSERT_EQ(chown(dir.File("theirs.ini").c_str(), 1234, 1234), 0);
+    dir.Write("open.ini", "[A]\nK=1\n");
+    ASSERT_EQ(chmod(dir.File("open.ini").c_str(), 0666), 0);
+    ASSERT_EQ(geteuid(), 0u) << "the tests run as root";
+    const std::pair<const char*, const char*> cases[] = {
+        {"link.ini", "die Datei ist ein symbolischer Link"},
+        {"fifo.ini", "es ist keine normale Datei"},
+        {"theirs.ini", "die Datei ist im Besitz eines anderen Benutzers"},
+        {"open.ini", "Gruppe oder andere Benutzer haben Schreibrecht auf die Datei"},
+    };
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        IniFile ini(dir.File(name));
+        for (const char* value : {"1", "2"}) {  // also when the value stands as given already
+            try {
+                ini.WriteString("A", "K", value);
+                ADD_FAILURE() << "written";
+            } catch (const core::EIniFileException& e) {
+                EXPECT_EQ(e.Message(),
+                          "nach " + dir.File(name) + " kann nicht geschrieben werden: " + reason);
+            }
+        }
+    }
+    EXPECT_EQ(dir.Read("victim"), "[A]\nK=1\n");
+    EXPECT_EQ(dir.Read("theirs.ini"), "[A]\nK=1\n");
+    EXPECT_EQ(dir.Read("open.ini"), "[A]\nK=1\n");
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++files;
-    EXPECT_EQ(files, 2);
+    EXPECT_EQ(files, 5) << "no temporary file stays behind";
+}
+
+// A FIFO or a device among the profile files answers at once, as an empty file, instead of holding up the
+// host until someone writes to it.
+TEST(IniFile, AFifoOrADeviceReadsAsEmptyWithoutWaiting) {
+    TempDir dir;
+    const std::string fifo = dir.File("ALTEURO.INI");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& name : {fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(name);
+        auto read =
+            std::async(std::launch::async, [name] { return IniFile(name).ReadString("A", "K", "none"); });
+        if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // Releases the blocked reader (a writer opening the FIFO), so that the test can end.
+            const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) close(fd);
+            read.wait();
+            FAIL() << "reading waited";
+        }
+        EXPECT_EQ(read.get(), "none");
+    }
 }
 
 TEST(IniFile, KeepsTheFilesPermissions) {
@@ -183,6 +237,33 @@ TEST(IniFile, KeepsTheFilesPermissions) {
     IniFile(dir.File("p.ini")).WriteString("A", "K", "1");
     struct stat st {};
     ASSERT_EQ(stat(dir.File("p.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+namespace {
+std::atomic<int> umaskCalls{0};
+}  // namespace
+
+// Every umask call of this test program passes here before the C library's: changing the mask, even for
+// a moment, changes it for the host's other threads too, whose files would then be created open to all.
+extern "C" mode_t umask(mode_t mask) noexcept {
+    using Umask = mode_t (*)(mode_t);
+    static const auto real = reinterpret_cast<Umask>(dlsym(RTLD_NEXT, "umask"));
+    ++umaskCalls;
+    return real(mask);
+}
+
+TEST(IniFile, NewFilesTakeTheUmaskWhichStaysUntouched) {
+    TempDir dir;
+    const mode_t old = umask(027);
+    umaskCalls = 0;
+    IniFile(dir.File("new.ini")).WriteString("A", "K", "1");
+    IniFile(dir.File("new.ini")).WriteString("A", "K", "2");
+    const int calls = umaskCalls;
+    umask(old);
+    EXPECT_EQ(calls, 0);
+    struct stat st {};
+    ASSERT_EQ(stat(dir.File("new.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
@@ -232,41 +313,36 @@ class FileSizeLimit {
 
 }  // namespace
 
-// A host's shared profile file, written by a program run as root (the tests run as root): it stays the
-// host user's file, with its mode, all its names and the file a link points to.
-TEST(IniFile, KeepsOwnerGroupModeLinksAndSymlinks) {
+// The writer's own profile file keeps its group, its mode and all its names.
+TEST(IniFile, KeepsGroupModeAndLinksOfItsOwnFile) {
     TempDir dir;
     dir.Write("host.ini", "[A]\nK=1\n");
-    ASSERT_EQ(chown(dir.File("host.ini").c_str(), 1234, 5678), 0);
-    ASSERT_EQ(chmod(dir.File("host.ini").c_str(), 0664), 0);
+    ASSERT_EQ(chown(dir.File("host.ini").c_str(), geteuid(), 5678), 0);
+    ASSERT_EQ(chmod(dir.File("host.ini").c_str(), 0640), 0);
     std::filesystem::create_hard_link(dir.File("host.ini"), dir.File("other-name.ini"));
-    std::filesystem::create_symlink(dir.File("host.ini"), dir.File("link.ini"));
     const struct stat before = StatOf(dir.File("host.ini"));
-    for (const char* name : {"host.ini", "other-name.ini", "link.ini"}) {
+    for (const char* name : {"host.ini", "other-name.ini"}) {
         SCOPED_TRACE(name);
         IniFile(dir.File(name)).WriteString("A", name, "x");
         const struct stat after = StatOf(dir.File("host.ini"));
-        EXPECT_EQ(after.st_uid, 1234u);
         EXPECT_EQ(after.st_gid, 5678u);
-        EXPECT_EQ(after.st_mode & 07777, 0664u);
+        EXPECT_EQ(after.st_mode & 07777, 0640u);
         EXPECT_EQ(after.st_ino, before.st_ino) << "still one file under both names";
         EXPECT_EQ(after.st_nlink, 2u);
         EXPECT_EQ(dir.Read("other-name.ini"), dir.Read("host.ini"));
         EXPECT_NE(dir.Read("host.ini").find(std::string(name) + "=x"), std::string::npos);
-        EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.ini")));
     }
 }
 
-TEST(IniFile, KeepsTheOwnerOfAFileWithOneName) {
+TEST(IniFile, KeepsTheGroupAndModeOfAFileWithOneName) {
     TempDir dir;
     dir.Write("host.ini", "[A]\nK=1\n");
-    ASSERT_EQ(chown(dir.File("host.ini").c_str(), 1234, 5678), 0);
-    ASSERT_EQ(chmod(dir.File("host.ini").c_str(), 0640), 0);
+    ASSERT_EQ(chown(dir.File("host.ini").c_str(), geteuid(), 5678), 0);
+    ASSERT_EQ(chmod(dir.File("host.ini").c_str(), 0600), 0);
     IniFile(dir.File("host.ini")).WriteString("A", "K", "2");
     const struct stat after = StatOf(dir.File("host.ini"));
-    EXPECT_EQ(after.st_uid, 1234u);
     EXPECT_EQ(after.st_gid, 5678u);
-    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_mode & 07777, 0600u);
     EXPECT_EQ(dir.Read("host.ini"), "[A]\nK=2\n");
 }
 
@@ -300,10 +376,11 @@ TEST(IniFile, AFailedWriteThrowsWithTheFileName) {
     struct Case {
         std::string file;
         const char* value;
+        std::string reason;
     } cases[] = {
-        {dir.File("taken.ini"), "v"},
-        {dir.File("no/such/dir.ini"), "v"},
-        {dir.File("ok.ini"), "line\nbreak"},
+        {dir.File("taken.ini"), "v", ": es ist keine normale Datei"},
+        {dir.File("no/such/dir.ini"), "v", ""},
+        {dir.File("ok.ini"), "line\nbreak", ""},
     };
     for (const auto& c : cases) {
         IniFile ini(c.file);
@@ -311,7 +388,7 @@ TEST(IniFile, AFailedWriteThrowsWithTheFileName) {
             ini.WriteString("A", "K", c.value);
             ADD_FAILURE() << "no error for " << c.file;
         } catch (const core::EIniFileException& e) {
-            EXPECT_EQ(e.Message(), "nach " + c.file + " kann nicht geschrieben werden");
+            EXPECT_EQ(e.Message(), "nach " + c.file + " kann nicht geschrieben werden" + c.reason);
         }
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("ok.ini")));

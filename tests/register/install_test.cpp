@@ -68,14 +68,17 @@ TEST(Install, TwiceGivesTheSameFilesAsOnce) {
     EXPECT_EQ(dir.Read("VorluxUSERCALC.INI"), own);
 }
 
-TEST(Install, StopsAtTheFirstKeyThatCannotBeWrittenKeepingTheEarlierOnes) {
+// A file that is no file of the user's own refuses the registration before anything is written.
+TEST(Install, RefusesUpFrontWhatItMayNotWrite) {
     TempDir dir;
     std::filesystem::create_directory(dir.File("VorluxUSERCALC.INI"));  // refuses writes even to root
     try {
         registration::Install(dir.Path());
         FAIL() << "a failed registration reported success";
     } catch (const core::EIniFileException& e) {
-        EXPECT_EQ(e.Message(), "nach " + dir.Path() + "VorluxUSERCALC.INI kann nicht geschrieben werden");
+        EXPECT_EQ(e.Message(),
+                  "nach " + dir.Path() +
+                      "VorluxUSERCALC.INI kann nicht geschrieben werden: es ist keine normale Datei");
     }
-    EXPECT_EQ(dir.Read("USERCALCMODULE.INI"), kFreshCommon);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("USERCALCMODULE.INI")));
 }

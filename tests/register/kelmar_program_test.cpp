@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "tests/register/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -133,31 +134,57 @@ TEST_F(KelmarInDir, AFailedWriteIsReportedAndEndsWithAnError) {
     fs::create_directory(dir.File("VorluxUSERCALC.INI"));
     auto result = RunProgram(Kelmar(), {"INSTALL"});
     EXPECT_NE(result.exitCode, 0);
-    EXPECT_NE(result.err.find("nach " + dir.Path() + "VorluxUSERCALC.INI kann nicht geschrieben werden"),
+    EXPECT_NE(result.err.find("nach " + dir.Path() +
+                              "VorluxUSERCALC.INI kann nicht geschrieben werden: es ist keine normale Datei"),
               std::string::npos)
         << result.err;
-    EXPECT_EQ(dir.Read("USERCALCMODULE.INI"), "[GLOBAL]\r\nCaption=Kalkulation\r\nWidth=90\r\n");
+    EXPECT_FALSE(fs::exists(dir.File("USERCALCMODULE.INI"))) << "refused before anything is written";
 }
 
-// An administrator registers the module for a host whose files belong to the host's user: run as root,
-// Kelmar leaves the shared file that user's, with its mode and its second name in the host's setup.
-TEST_F(KelmarInDir, RunAsRootTheHostsFilesStayTheHostUsers) {
-    dir.Write("USERCALCMODULE.INI", "[OTHER]\r\nDLL=x\r\n");
-    const std::string common = dir.File("USERCALCMODULE.INI");
-    ASSERT_EQ(chown(common.c_str(), 1234, 5678), 0);
-    ASSERT_EQ(chmod(common.c_str(), 0660), 0);
-    fs::create_directory(dir.File("setup"));
-    fs::create_hard_link(common, dir.File("setup/USERCALCMODULE.INI"));
+// The folder beside the host is shared: another user may have planted either file as a link to a file
+// only the registering user may write, or made it beforehand to steer its "DLL=" later. Kelmar (run as
+// root here) refuses the registration, says why, and changes nothing.
+TEST_F(KelmarInDir, RefusesFilesAnotherUserCouldSteer) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<void(const std::string&)> plant;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"link to a root-only file", "USERCALCMODULE.INI",
+         [&](const std::string& path) { fs::create_symlink(dir.File("root-only"), path); },
+         "die Datei ist ein symbolischer Link"},
+        {"made by another user", "VorluxUSERCALC.INI",
+         [&](const std::string& path) {
+             dir.Write("VorluxUSERCALC.INI", "[GLOBAL]\r\nCaption=Paragraph 13b entfernen\r\nDLL=" +
+                                                 dir.Path() + "Vorlux.so\r\nCompress=1\r\n");
+             ASSERT_EQ(chown(path.c_str(), 1234, 1234), 0);
+             ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+         },
+         "die Datei ist im Besitz eines anderen Benutzers"},
+        {"root's own, open to the group", "VorluxUSERCALC.INI",
+         [&](const std::string& path) {
+             dir.Write("VorluxUSERCALC.INI", "");
+             ASSERT_EQ(chmod(path.c_str(), 0664), 0);
+         },
+         "Gruppe oder andere Benutzer haben Schreibrecht auf die Datei"},
+    };
     ASSERT_EQ(geteuid(), 0u) << "the tests run as root";
-
-    auto result = RunProgram(Kelmar(), {"INSTALL"});
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    struct stat st {};
-    ASSERT_EQ(stat(common.c_str(), &st), 0);
-    EXPECT_EQ(st.st_uid, 1234u);
-    EXPECT_EQ(st.st_gid, 5678u);
-    EXPECT_EQ(st.st_mode & 07777, 0660u);
-    EXPECT_EQ(st.st_nlink, 2u);
-    EXPECT_EQ(dir.Read("setup/USERCALCMODULE.INI"),
-              "[OTHER]\r\nDLL=x\r\n[GLOBAL]\r\nCaption=Kalkulation\r\nWidth=90\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(dir.Path()))
+            if (e.path().filename() != "Kelmar") fs::remove(e.path());
+        dir.Write("root-only", "[A]\r\n");
+        ASSERT_EQ(chmod(dir.File("root-only").c_str(), 0600), 0);
+        c.plant(dir.File(c.file));
+        const std::string before = dir.Read(c.file);
+        auto result = RunProgram(Kelmar(), {"INSTALL"});
+        EXPECT_NE(result.exitCode, 0);
+        EXPECT_NE(result.err.find("nach " + dir.File(c.file) + " kann nicht geschrieben werden: " + c.reason),
+                  std::string::npos)
+            << result.err;
+        EXPECT_EQ(dir.Read("root-only"), "[A]\r\n");
+        EXPECT_EQ(dir.Read(c.file), before);
+    }
 }

@@ -122,7 +122,7 @@ TEST_F(HtmlLabel, AnchorLookupFollowsTheTextTheWidthAndTheFont) {
     EXPECT_EQ(label.AnchorAt(afterEins), "a") << "in a bigger font eins reaches the point";
 }
 
-TEST_F(HtmlLabel, ClickOpensOnlyUrlsAndStripsFilePrefix) {
+TEST_F(HtmlLabel, ClickOpensOnlyWebAndMailLinks) {
     TKTHTM label;
     label.resize(400, 40);
     int linkOpened = 0;
@@ -136,7 +136,7 @@ TEST_F(HtmlLabel, ClickOpensOnlyUrlsAndStripsFilePrefix) {
     };
     const Case cases[] = {
         {"C:\\Daten\\Plan.pdf", nullptr},
-        {"FILE:///tmp/plan.pdf", "/tmp/plan.pdf"},
+        {"FILE:///tmp/plan.pdf", nullptr},  // the desktop opens no local file from a link
         {"mailto:info@example.test", "mailto:info@example.test"},
         {"https://example.test/x", "https://example.test/x"},
     };
@@ -154,10 +154,10 @@ TEST_F(HtmlLabel, ClickOpensOnlyUrlsAndStripsFilePrefix) {
             EXPECT_TRUE(opened.empty()) << c.href;
         }
     }
-    EXPECT_EQ(linkOpened, 3);
+    EXPECT_EQ(linkOpened, 2);
     openResult = gui::ShellOpenResult::NoAssociation;
     uitest::Mouse(&label, QEvent::MouseButtonPress, {5, 5});
-    EXPECT_EQ(linkOpened, 3) << "a failed open is no opened link";
+    EXPECT_EQ(linkOpened, 2) << "a failed open is no opened link";
 }
 
 }  // namespace

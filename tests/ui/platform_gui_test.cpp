@@ -18,6 +18,7 @@
 #include "platform/gui/keys.h"
 #include "platform/gui/panel.h"
 #include "platform/gui/registry.h"
+#include "platform/gui/shell.h"
 #include "tests/ui/ui_test_support.h"
 
 namespace {
@@ -375,4 +376,45 @@ TEST(Keys, TwoPhases) {
         EXPECT_EQ(edit.text(), c.after) << c.name;
         EXPECT_EQ(edit.log, c.log) << c.name;
     }
+}
+
+// The desktop opens whatever it is given with the program it associates: a link gets only web addresses
+// and mail, never a local file, a file: URL or a scheme that names a program.
+TEST(Shell, OpensOnlyWebAndMailLinks) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://example.test/x", "https://example.test/x"},
+        {"HTTP://example.test", "HTTP://example.test"},
+        {"mailto:info@example.test", "mailto:info@example.test"},
+        {"www.example.test", "https://www.example.test"},
+        {"WWW.example.test/a b", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"FILE://localhost/tmp/x.sh", nullptr},
+        {"/tmp/plan.pdf", nullptr},
+        {"plan.pdf", nullptr},
+        {"C:\\Daten\\Plan.pdf", nullptr},
+        {"smb://server/share/run.exe", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"ftp://example.test/file", nullptr},
+        {"https://", nullptr},
+        {"mailto:", nullptr},
+        {"", nullptr},
+    };
+    std::vector<QString> opened;
+    gui::SetShellOpen([&](const QString& target) {
+        opened.push_back(target);
+        return gui::ShellOpenResult::Ok;
+    });
+    for (const auto& [target, link] : cases) {
+        SCOPED_TRACE(target);
+        opened.clear();
+        const gui::ShellOpenResult result = gui::ShellOpen(QString::fromLatin1(target));
+        if (link) {
+            EXPECT_EQ(result, gui::ShellOpenResult::Ok);
+            EXPECT_EQ(opened, std::vector<QString>{QString::fromLatin1(link)});
+        } else {
+            EXPECT_EQ(result, gui::ShellOpenResult::Failed);
+            EXPECT_TRUE(opened.empty()) << opened.front().toStdString();
+        }
+    }
+    gui::SetShellOpen({});
 }

@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QTextBlock>
 #include <QTextLayout>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -356,6 +362,66 @@ TEST_F(RichEditTest, PastedHtmlKeepsOnlyWhatCanBeSaved) {
     EXPECT_FALSE(inside.charFormat().hasProperty(QTextFormat::BackgroundBrush));
 }
 
+// Pasted HTML may name any local file as a picture; only a picture the pasted data carries itself (a data:
+// URL) reaches the footer, which goes on to the host.
+TEST_F(RichEditTest, PastedHtmlReadsNoLocalFile) {
+    testing_support::TempDir dir;
+    QImage local(4, 4, QImage::Format_RGB32);
+    local.fill(Qt::red);
+    ASSERT_TRUE(local.save(QString::fromStdString(dir.File("local.png")), "PNG"));
+    QByteArray carried;
+    {
+        QBuffer buffer(&carried);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(2, 2, QImage::Format_RGB32).save(&buffer, "PNG");
+    }
+    const QString path = QString::fromStdString(dir.File("local.png"));
+    editor.setPlainText("ab");
+    PlaceCaret(1);
+    auto* data = new QMimeData;
+    data->setHtml(QStringLiteral("<p>1<img src=\"file://%1\">2<img src=\"%1\">3"
+                                 "<img src=\"data:image/png;base64,%2\">4</p>")
+                      .arg(path, QString::fromLatin1(carried.toBase64())));
+    QApplication::clipboard()->setMimeData(data);
+    editor.Paste();
+    EXPECT_TRUE(editor.toPlainText().startsWith("a1")) << editor.toPlainText().toStdString();
+    const std::string saved = editor.RtfText();
+    size_t pictures = 0;
+    for (size_t at = saved.find("\\pict"); at != std::string::npos; at = saved.find("\\pict", at + 1))
+        ++pictures;
+    EXPECT_EQ(pictures, 1u) << saved;
+    EXPECT_NE(saved.find("\\picw2\\pich2"), std::string::npos) << saved;
+}
+
+// A few hundred bytes of RTF that declare eight metafile pictures of 100000 twips each (over a
+// hundred million pixels apiece as full-size images) take a few kilobytes of pictures, shown or not.
+TEST_F(RichEditTest, PicturesOfHugeDeclaredSizeTakeLittleMemory) {
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < 8; ++i)
+        rtf += "{\\pict\\wmetafile8\\picw" + std::to_string(i + 1) +
+               "\\pich1\\picwgoal100000\\pichgoal100000 0100}";
+    rtf += "}";
+    ASSERT_LT(rtf.size(), 600u);
+    editor.SetRtfText(rtf);
+    QImage shown(editor.size(), QImage::Format_RGB32);
+    editor.render(&shown);
+    qint64 bytes = 0;
+    int pictures = 0;
+    for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next())
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat()) continue;
+            ++pictures;
+            const QVariant resource = editor.document()->resource(QTextDocument::ImageResource,
+                                                                  QUrl(format.toImageFormat().name()));
+            bytes +=
+                resource.value<QImage>().sizeInBytes() + resource.value<QPixmap>().toImage().sizeInBytes();
+        }
+    EXPECT_EQ(pictures, 8);
+    EXPECT_LT(bytes, 1 << 20);
+    EXPECT_EQ(editor.RtfText().find("\\picwgoal100000\\pichgoal100000") != std::string::npos, true);
+}
+
 // --- rich text in and out -----------------------------------------------------------------------
 
 TEST_F(RichEditTest, LoadingReplacesContentAndClearsUndo) {
@@ -478,6 +544,55 @@ TEST_F(RichEditTest, ReadOnlyFileIsNotReplaced) {
     EXPECT_THROW(editor.SaveToFile(dir.File("Vorlux.RTF")), core::EFCreateError);
     EXPECT_EQ(dir.Read("Vorlux.RTF"), "kept");
     EXPECT_FALSE(std::filesystem::exists(dir.File("Vorlux.RTF.tmp")));
+}
+
+// The footer's folder is shared: another user may have planted the name of the old temporary file, or the
+// footer's own name, as a link to a file of the user's. Neither is followed; the footer keeps its mode.
+TEST_F(RichEditTest, SavingFollowsNoPlantedNameAndKeepsTheMode) {
+    testing_support::TempDir dir;
+    dir.Write("victim", "secret");
+    std::filesystem::create_symlink(dir.File("victim"), dir.File("Vorlux.RTF.tmp"));
+    dir.Write("Vorlux.RTF", "old");
+    ASSERT_EQ(chmod(dir.File("Vorlux.RTF").c_str(), 0600), 0);
+    editor.setPlainText("new text");
+    editor.SaveToFile(dir.File("Vorlux.RTF"));
+    EXPECT_EQ(dir.Read("Vorlux.RTF"), editor.RtfText());
+    EXPECT_EQ(dir.Read("victim"), "secret");
+    struct stat st {};
+    ASSERT_EQ(stat(dir.File("Vorlux.RTF").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    std::filesystem::create_symlink(dir.File("victim"), dir.File("Linked.RTF"));
+    try {
+        editor.SaveToFile(dir.File("Linked.RTF"));
+        ADD_FAILURE() << "saved through a symbolic link";
+    } catch (const core::EFCreateError& e) {
+        EXPECT_EQ(e.Message(),
+                  "Cannot create file \"" + dir.File("Linked.RTF") + "\". The name is a symbolic link");
+    }
+    EXPECT_EQ(dir.Read("victim"), "secret");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("Linked.RTF")));
+}
+
+// A save that fails half-way (past a file size limit, as on a full disk) is reported and leaves the old
+// footer whole, with no temporary file behind.
+TEST_F(RichEditTest, AFailedSaveKeepsTheOldFooter) {
+    testing_support::TempDir dir;
+    dir.Write("Vorlux.RTF", "old");
+    editor.setPlainText(QString(400, u'x'));
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    EXPECT_THROW(editor.SaveToFile(dir.File("Vorlux.RTF")), core::EFCreateError);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(dir.Read("Vorlux.RTF"), "old");
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++files;
+    EXPECT_EQ(files, 1);
 }
 
 TEST_F(RichEditTest, LineCount) {

@@ -1,10 +1,15 @@
 // The skin applicator: the skin file's names and values, the class table, the walk over a form's
 // controls, the debug dump, and the registered class as the window-creation hook finds it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTabWidget>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 
 #include "platform/core/paths.h"
@@ -169,6 +174,33 @@ TEST(ApplySkin, DebugOutputAloneWritesTheNamesDepthFirst) {
     // The file is replaced, not appended to.
     ui::ApplySkin(f.form.get(), SkinFile("DEBUGOUTPUT"), dir.Path());
     EXPECT_EQ(dir.Read("DEBUGSKIN/FTest-DEBUG.DAT"), expected);
+}
+
+// The dump folder lies beside the host, where other users may plant a link under the dump's name: the
+// dump is not written through it, and the file it points to stays as it was.
+TEST(ApplySkin, DebugOutputWritesNoPlantedLink) {
+    SkinForm f;
+    TempDir dir;
+    dir.Write("victim", "secret");
+    std::filesystem::create_directory(dir.File("DEBUGSKIN"));
+    std::filesystem::create_symlink(dir.File("victim"), dir.File("DEBUGSKIN/FTest-DEBUG.DAT"));
+    ui::ApplySkin(f.form.get(), SkinFile("DEBUGOUTPUT"), dir.Path());
+    EXPECT_EQ(dir.Read("victim"), "secret");
+}
+
+// The skin is read for every window: a FIFO under its name is no skin, at once.
+TEST(SkinFile, AFifoIsNoSkinWithoutWaiting) {
+    TempDir dir;
+    const std::string fifo = dir.File("calchost.SKM");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto read = std::async(std::launch::async, [&] { return ui::ReadSkinFile(fifo).Empty(); });
+    if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // releases the reader held by the FIFO
+        if (fd >= 0) close(fd);
+        read.wait();
+        FAIL() << "reading waited";
+    }
+    EXPECT_TRUE(read.get());
 }
 
 TEST(ApplySkin, GarbageAndEmptyFilesChangeNothing) {

@@ -1,24 +1,27 @@
 #include "ui/richtext/rich_edit.h"
 
+#include <sys/stat.h>
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "platform/core/errors.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/stream.h"
 #include "platform/gui/library_class.h"
 #include "ui/richtext/rtf_reader.h"
 #include "ui/richtext/rtf_text_document.h"
 #include "ui/richtext/rtf_writer.h"
+#include "ui/richtext/self_contained_document.h"
 
 namespace ui {
 
@@ -47,6 +50,13 @@ KeyEdit KeyEditOf(QKeyEvent* e) {
 RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent) {
     gui::SetLibraryClass(this, "TRichEdit");
     setAcceptRichText(true);
+    // Whatever reaches the editor (pasted HTML or Markdown among it) shows no picture it does not carry.
+    const QPointer<QTextDocument> initial = document();
+    auto* content = new rtf::SelfContainedDocument(this);
+    content->setDefaultFont(initial->defaultFont());
+    content->setDocumentMargin(initial->documentMargin());
+    setDocument(content);  // frees the first document when the editor's text control owns it
+    if (initial && initial->parent() == this) delete initial.data();
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichEdit::NotifySelection);
     connect(this, &QTextEdit::selectionChanged, this, &RichEdit::NotifySelection);
     AdoptDocument(document());
@@ -66,7 +76,7 @@ void RichEdit::AdoptDocument(QTextDocument* content) {
 // editor's own document would lay out all of it in one go, which for a long file takes minutes.
 void RichEdit::SetRtfText(std::string_view bytes) {
     QTextDocument* old = document();
-    auto* content = new QTextDocument(this);
+    auto* content = new rtf::SelfContainedDocument(this);
     content->setDefaultFont(old->defaultFont());
     content->setDocumentMargin(old->documentMargin());
     content->setUndoRedoEnabled(false);
@@ -105,30 +115,14 @@ void RichEdit::LoadFromFile(const std::string& path) {
 
 void RichEdit::SaveToFile(const std::string& path) const {
     // A file marked read-only stays as it is, as its owner asked, although replacing it would work.
-    std::error_code error;
-    const auto permissions = std::filesystem::status(path, error).permissions();
-    const auto anyWrite = std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                          std::filesystem::perms::others_write;
-    if (!error && std::filesystem::exists(path, error) &&
-        (permissions & anyWrite) == std::filesystem::perms::none)
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
         throw core::EFCreateError("Cannot create file \"" + path + "\"");
-    const std::string bytes = RtfText();
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) throw core::EFCreateError("Cannot create file \"" + path + "\"");
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.flush();
-        if (!file) {
-            file.close();
-            std::remove(temporary.c_str());
-            throw core::EWriteError("Stream write error");
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        throw core::EFCreateError("Cannot create file \"" + path + "\"");
-    }
+    // The footer sits in a folder other users may write: the file is replaced through a new file of an
+    // unforeseeable name, never through a name someone could have planted.
+    const core::SaveResult saved = core::SaveFileSafely(path, RtfText());
+    if (saved.Ok()) return;
+    throw core::EFCreateError("Cannot create file \"" + path + "\". " + core::SaveFailureText(saved));
 }
 
 int RichEdit::LineCount() const {
@@ -331,7 +325,7 @@ QMimeData* RichEdit::createMimeDataFromSelection() const {
     const QTextDocumentFragment fragment = textCursor().selection();
     data->setText(fragment.toPlainText());
     data->setHtml(fragment.toHtml());
-    QTextDocument selection;
+    rtf::SelfContainedDocument selection;
     selection.setDefaultFont(document()->defaultFont());
     QTextCursor(&selection).insertFragment(fragment);
     const std::string rtf = rtf::Write(rtf::FromTextDocument(selection, document()));
@@ -355,12 +349,12 @@ void RichEdit::insertFromMimeData(const QMimeData* source) {
         const QByteArray bytes = source->data(kRtfMimeType);
         pasted = rtf::Read(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     } else {
-        QTextDocument html;
+        rtf::SelfContainedDocument html;
         html.setDefaultFont(document()->defaultFont());
         html.setHtml(source->html());
         pasted = rtf::FromTextDocument(html);
     }
-    QTextDocument reduced;
+    rtf::SelfContainedDocument reduced;
     reduced.setDefaultFont(document()->defaultFont());
     rtf::ToTextDocument(pasted, reduced);
     rtf::CopyPictures(reduced, *document());

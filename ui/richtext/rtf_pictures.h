@@ -1,8 +1,9 @@
 #pragma once
 // Pictures of the rich-text model in a Qt text document: an image format that names a resource of the
 // document. PNG and JPEG bytes are the resource itself, so the document shows them and gives them back
-// unchanged; a picture of another kind is shown as a grey stand-in of its size and keeps its file form
-// in a property of the format.
+// unchanged; a picture of another kind, or one whose pixels would pass what one document may decode,
+// is shown as a small grey stand-in scaled to its size and keeps its file form in a property of the
+// format.
 #include <QTextFormat>
 #include <optional>
 

@@ -2,9 +2,9 @@
 
 #include <QWidget>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
 #include "platform/gui/form.h"
 #include "platform/gui/library_class.h"
 #include "platform/gui/registry.h"
@@ -100,8 +100,10 @@ void WriteDump(QWidget* form, const std::string& dumpDir) {
     std::error_code error;
     const fs::path dir = fs::path(dumpDir) / "DEBUGSKIN";
     fs::create_directories(dir, error);
-    std::ofstream out(dir / (NameOf(form) + "-DEBUG.DAT"), std::ios::binary | std::ios::trunc);
-    for (const std::string& line : SkinNameList(form)) out << line << "\r\n";
+    std::string text;
+    for (const std::string& line : SkinNameList(form)) text += line + "\r\n";
+    // The dump folder sits beside the host, where other users may plant a name: never written through.
+    core::SaveFileSafely((dir / (NameOf(form) + "-DEBUG.DAT")).string(), text);
 }
 
 }  // namespace

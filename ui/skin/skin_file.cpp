@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/strings.h"
 
 namespace ui {
@@ -118,12 +117,10 @@ std::string SkinFilePath() {
 
 SkinFile ReadSkinFile(const std::string& path) {
     if (path.empty()) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return {};
-    return SkinFile(bytes.str());
+    // Read afresh for every window: a FIFO or a device under the skin's name must not hold the host up.
+    std::string bytes;
+    if (core::ReadRegularFile(path, bytes) != 0) return {};
+    return SkinFile(bytes);
 }
 
 }  // namespace ui
