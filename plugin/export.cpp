@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "gridcontrol/access/factory.h"
 #include "gridcontrol/find_interface.h"
 #include "platform/core/scope_exit.h"
 #include "platform/gui/application.h"
@@ -43,6 +44,7 @@ bool ScreenAvailable() noexcept {
 void Run(const char* name) {
     gui::KeepMemoryReserve();
     gui::EnsureApplication();
+    gridcontrol::access::InstallAccessibility();
     // The cursor table needs the application object, so the module's cursors are registered on the first
     // call rather than when the library is mapped.
     ui::RegisterModuleCursors();
