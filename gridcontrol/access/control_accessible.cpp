@@ -17,6 +17,13 @@ bool IsLineBreakTag(QStringView tag) {
            t.startsWith(QLatin1String("</P"));
 }
 
+// Inside one of the module's own windows or toolbars.
+bool InModuleWindow(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (p->inherits("ui::TBxRichToolBar") || p->inherits("gui::Form")) return true;
+    return false;
+}
+
 }  // namespace
 
 QString MarkupPlainText(const QString& markup) {
@@ -48,6 +55,10 @@ FlatButtonAccessible::FlatButtonAccessible(ui::TFlatButton* button)
 
 ui::TFlatButton* FlatButtonAccessible::Button() const {
     return static_cast<ui::TFlatButton*>(widget());
+}
+
+QAccessible::Role FlatButtonAccessible::role() const {
+    return Button()->isCheckable() ? QAccessible::CheckBox : QAccessible::Button;
 }
 
 QString FlatButtonAccessible::text(QAccessible::Text t) const {
@@ -134,6 +145,7 @@ NamedComboAccessible::NamedComboAccessible(QWidget* combo)
 QString NamedComboAccessible::text(QAccessible::Text t) const {
     auto* combo = static_cast<QComboBox*>(widget());
     if (t == QAccessible::Value) return combo->currentText();
+    if (t == QAccessible::Name && combo->accessibleName().isEmpty()) return combo->currentText();
     return QAccessibleWidget::text(t);
 }
 
@@ -170,11 +182,11 @@ QAccessibleInterface* MakeControlAccessible(const QString&, QObject* object) {
     if (auto* button = qobject_cast<ui::TFlatButton*>(object)) return new FlatButtonAccessible(button);
     if (auto* label = qobject_cast<ui::TKTHTM*>(object)) return new MarkupLabelAccessible(label);
     if (auto* box = qobject_cast<ui::TFKT_BOX*>(object)) return new MessageBoxAccessible(box);
-    // Only the module's own combo boxes: a host's are left to Qt.
+    // Only the module's own combo boxes: a host's are left to Qt. The interface may be asked for while
+    // the box is still being made (before its name is set), so the box's place decides, and the name is
+    // read when a reader asks.
     auto* combo = qobject_cast<QComboBox*>(object);
-    if (combo && QLatin1String(object->metaObject()->className()).startsWith(QLatin1String("ui::")) &&
-        !combo->accessibleName().isEmpty())
-        return new NamedComboAccessible(combo);
+    if (combo && InModuleWindow(combo)) return new NamedComboAccessible(combo);
     return nullptr;
 }
 

@@ -23,6 +23,8 @@ class FlatButtonAccessible : public QAccessibleWidget {
     explicit FlatButtonAccessible(ui::TFlatButton* button);
     ui::TFlatButton* Button() const;
 
+    // A toggle (a grouped button) is a check box to a reader, so that its checked state is spoken.
+    QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
     QStringList actionNames() const override;
