@@ -117,7 +117,7 @@ def pump(seconds):
         time.sleep(0.02)
 
 
-def find_app(pyatspi, name, timeout=30):
+def find_app(pyatspi, name, timeout=90):
     end = time.time() + timeout
     while time.time() < end:
         desktop = pyatspi.Registry.getDesktop(0)
