@@ -118,6 +118,9 @@ class TDataGrid : public T_StringGrid, public grid::ColumnOwner {
     std::string GetEditMask(int col, int row);
     // The end of construction from the view's settings: fires OnAfterloading.
     void Loaded();
+    // What the cell paints: the text after the column's display mask and the row kind, the column's
+    // caption in the title row, the second line as stored (data_grid_paint.cpp).
+    QString ShownText(int col, int row) override;
 
     TColumn* EditorColumn = nullptr;
     std::vector<int> BookMarks;

@@ -91,6 +91,12 @@ grid::CellLook TDataGrid::LookOf(int col, int row, TGridDrawState state) {
     return look;
 }
 
+QString TDataGrid::ShownText(int col, int row) {
+    if (col < -2 || col >= ColCount() || row < 0 || row >= RowCount()) return {};
+    if (col == -2) return gui::ToQString(CellTextView(-2, row));
+    return LookOf(col, row, 0).text;
+}
+
 bool TDataGrid::AskForceFormat(int col, int row, const std::string& kind, const TColumn& column) {
     bool force = false;
     if (kind == "t" && OnForceFormatThisCell && !column.DisplayMask().empty())

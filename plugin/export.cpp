@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "gridcontrol/access/factory.h"
 #include "gridcontrol/find/find_interface.h"
 #include "platform/core/log_line.h"
 #include "platform/core/scope_exit.h"
@@ -95,6 +96,7 @@ bool CanShowWindow() noexcept {
 void Run(const char* name) {
     gui::KeepMemoryReserve();
     gui::EnsureApplication();
+    gridcontrol::access::InstallAccessibility();
     // The cursor table needs the application object, so the module's cursors are registered on the first
     // call rather than when the library is mapped.
     ui::RegisterModuleCursors();

@@ -6,7 +6,7 @@ include only its own layer and those below it. Beside that order:
 - numbers (number texts, no Qt) and register/ may use platform/core only; neither they nor platform/core
   use Qt;
 - inside ui/, each folder may use only the folders listed for it;
-- inside gridcontrol/, the parts are ordered too (storage, control, popups, calculator, editors, find) and a
+- inside gridcontrol/, the parts are ordered too (storage, control, popups, calculator, editors, find, access) and a
   part may include only itself and the parts before it; every file lives in a part;
 - no include climbs with "../": every include names its path from the top of the tree;
 - library code never includes tests/ or tools/;
@@ -25,7 +25,7 @@ LIBRARY = ORDER + ["register"]
 NO_QT = ("platform/core", "numbers", "register")
 UI_USES = {"markup": [], "buttons": [], "cursors": [], "skin": [], "splitter": [],
            "messagebox": ["markup", "buttons"], "richtext": ["buttons"]}
-GRIDCONTROL_PARTS = ["storage", "control", "popups", "calculator", "editors", "find"]
+GRIDCONTROL_PARTS = ["storage", "control", "popups", "calculator", "editors", "find", "access"]
 SKIPPED_DIRS = {".git", ".cache", "__pycache__"}
 
 QT = re.compile(r"^\s*#\s*include\s*<Q", re.M)

@@ -318,6 +318,7 @@ void T_CustomGrid::MoveCursor(bool second, int col, int row, bool moveAnchor, bo
         InvalidateSelectionChange(oldSel, Selection());
         InvalidateCell(oldCur.Second, oldCur.Col, oldCur.Row);
         InvalidateCell(current_.Second, current_.Col, current_.Row);
+        if (oldCur.Col != current_.Col || oldCur.Row != current_.Row) emit CursorMoved();
     }
     if (OnAfterRowChange) OnAfterRowChange(this, oldRow, current_.Row);
 }
@@ -578,6 +579,9 @@ bool T_CustomGrid::GridAcceptsKey(int, unsigned) {
 }
 bool T_CustomGrid::CanModifyCell() {
     return canModify_;
+}
+QString T_CustomGrid::ShownText(int, int) {
+    return {};
 }
 std::string T_CustomGrid::GetEditText(bool, int, int) {
     return {};

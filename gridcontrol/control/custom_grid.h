@@ -211,6 +211,16 @@ class T_CustomGrid : public QAbstractScrollArea, public gui::KeyReceiver {
     // The painter while the grid paints (for OnDrawCell handlers), else null.
     QPainter* Canvas() const { return canvas_; }
 
+    // The text a cell shows on screen (column -2: the row's second line), for those who cannot see the
+    // painting: assistive technology reads the grid through it. The base grid paints no text of its own.
+    virtual QString ShownText(int col, int row);
+
+  signals:
+    // The current cell moved, or the in-place editor opened or closed over it: the accessible focus
+    // follows it.
+    void CursorMoved();
+
+  public:
     // ---- events (unassigned by default) ----
     std::function<void(T_CustomGrid* sender)> OnUserHeigth;
     std::function<void(T_CustomGrid* sender, int col, int row, const std::string& fieldName, bool equal)>

@@ -16,6 +16,7 @@ void T_CustomGrid::ShowEditor() {
     if (!ok || !editor) return;
     editor_.Open(editor, {Col(), Row()}, SecondLineEdit, editor->EditorText());
     PlaceEditor(editor, SecondLineEdit, true, CellBounds(Col(), Row()));
+    emit CursorMoved();
 }
 
 void T_CustomGrid::PlaceEditor(gridcontrol::CellEditor* editor, bool second, bool update,
@@ -66,6 +67,7 @@ void T_CustomGrid::HideEditor() {
     const int row = editor_.EditCell().Row;
     if (row >= 0) InvalidateRect(RangeBounds(0, row, ColCount() - 1, row, true));
     editor_.Park();
+    emit CursorMoved();
 }
 
 bool T_CustomGrid::WriteEditorText() {

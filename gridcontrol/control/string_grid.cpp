@@ -143,6 +143,10 @@ T_StringSparseList& T_StringGrid::EnsureRowList(int row) {
     return list;
 }
 
+QString T_StringGrid::ShownText(int col, int row) {
+    return gui::ToQString(CellTextView(col, row));
+}
+
 std::string_view T_StringGrid::CellTextView(int col, int row) const {
     if (col == -1) return {};
     const T_StringSparseList* list = RowList(row);

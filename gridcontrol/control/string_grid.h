@@ -63,6 +63,7 @@ class T_StringGrid : public T_DrawGrid {
     std::string GetCellText(int col, int row) const { return std::string(CellTextView(col, row)); }
     // The same text without a copy; valid until the cell or its row is written.
     std::string_view CellTextView(int col, int row) const;
+    QString ShownText(int col, int row) override;
     virtual void SetCellText(int col, int row, const std::string& text);
     // Stores several texts of one row: each passes the write hooks exactly as SetCellText does, cell after
     // cell, so that a hook reading the row's other cells sees the same state either way.

@@ -11,6 +11,7 @@
 
 #include "grid/data_grid.h"
 #include "grid/smart_data_grid_view.h"
+#include "gridcontrol/access/factory.h"
 #include "gridcontrol/find/find_interface.h"
 #include "platform/core/stream.h"
 #include "platform/gui/application.h"
@@ -174,6 +175,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("orderview");
     gui::EnsureApplication();
+    gridcontrol::access::InstallAccessibility();
     orderview::OrderWindow window;
     TFSmartDataGridView& view = window.View();
     window.resize(o.width, o.height + gridcontrol::kFindBarHeight);

@@ -96,12 +96,16 @@ void TBxRichToolBar::CreateBoxes() {
     FontColorButton->setObjectName("FontColorButton");
     FontColorButton->setGeometry(275, 0, 68, kButtonHeight);
     FontColorButton->setToolTip(QString::fromUtf8("Textfarbe"));
+    // A screen reader names a box by what it sets; its entry is the value.
+    FontColorButton->setAccessibleName(QString::fromUtf8("Textfarbe"));
     FontName = new RichFontComboBox(this);
     FontName->setObjectName("FontName");
     FontName->setGeometry(343, 0, 95, kButtonHeight);
+    FontName->setAccessibleName(QString::fromUtf8("Schriftart"));
     FontSizes = new RichSizeComboBox(this);
     FontSizes->setObjectName("FontSizes");
     FontSizes->setGeometry(438, 0, 40, kButtonHeight);
+    FontSizes->setAccessibleName(QString::fromUtf8("Schriftgröße"));
 
     connect(FontColorButton, &QComboBox::activated, this, &TBxRichToolBar::FontColorButtonClick);
     connect(FontSizes, &QComboBox::currentTextChanged, this, &TBxRichToolBar::FontSizesChange);
