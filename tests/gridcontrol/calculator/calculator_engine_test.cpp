@@ -35,7 +35,7 @@ void PressAll(CalculatorEngine& calc, const std::string& script) {
     }
 }
 
-std::string Display(const std::string& script) {
+std::string DisplayAfter(const std::string& script) {
     CalculatorEngine calc{numbers::NumberSettings{}};
     PressAll(calc, script);
     return calc.Display();
@@ -90,7 +90,7 @@ TEST(CalculatorEngine, KeySequences) {
         {"0,00001 * 1 =", "0,00001"},
         {"0,000001 * 1 =", "1E-6"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Display(c.script), c.display) << c.script;
+    for (const Case& c : cases) EXPECT_EQ(DisplayAfter(c.script), c.display) << c.script;
 }
 
 TEST(CalculatorEngine, ArithmeticErrorsShowTheirTextUntilC) {
