@@ -414,8 +414,9 @@ const std::vector<Fault>& Faults() {
         {"pane heights file saved as usermode.ini",
          Order,
          [](Installation& i) {
+             // The host's user owns the file, as it would have written it; the module writes only its own.
              i.host.Write("usermode.ini", "[MODE]\r\n");
-             Chmod(i.host.File("usermode.ini"), 0666);
+             ASSERT_EQ(chown(i.host.File("usermode.ini").c_str(), std::stoi(kUser), std::stoi(kUser)), 0);
              Chmod(i.host.Path(), 0777);
          },
          {"--cancel"},
