@@ -7,8 +7,8 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "gridcontrol/storage/grid_errors.h"
 #include "gridcontrol/control/grid_painting.h"
+#include "gridcontrol/storage/grid_errors.h"
 #include "platform/core/scope_exit.h"
 #include "platform/gui/guard.h"
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "gridcontrol/storage/cell_object.h"
 #include "gridcontrol/control/draw_grid.h"
+#include "gridcontrol/storage/cell_object.h"
 #include "gridcontrol/storage/sparse_array.h"
 #include "gridcontrol/storage/string_sparse_list.h"
 

@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "gridcontrol/popups/popup_list_box.h"
 #include "gridcontrol/editors/ti_custom_choice_edit.h"
+#include "gridcontrol/popups/popup_list_box.h"
 
 namespace gridcontrol {
 

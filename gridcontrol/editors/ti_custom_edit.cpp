@@ -7,8 +7,8 @@
 
 #include "gridcontrol/editors/edit_types.h"
 #include "gridcontrol/editors/error_hint.h"
-#include "gridcontrol/popups/message_window.h"
 #include "gridcontrol/editors/pick_list_search.h"
+#include "gridcontrol/popups/message_window.h"
 #include "gridcontrol/popups/popup_activation.h"
 #include "platform/gui/window_message.h"
 

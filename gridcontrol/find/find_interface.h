@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "gridcontrol/find/bookmark_list.h"
 #include "gridcontrol/editors/check_combo_box.h"
+#include "gridcontrol/editors/flat_progress_bar.h"
+#include "gridcontrol/find/bookmark_list.h"
 #include "gridcontrol/find/find_data_set.h"
 #include "gridcontrol/find/find_scan.h"
-#include "gridcontrol/editors/flat_progress_bar.h"
 #include "platform/gui/form.h"
 #include "ui/buttons/flat_button.h"
 

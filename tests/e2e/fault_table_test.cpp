@@ -133,8 +133,8 @@ struct Fault {
     // The module's line on standard error ("" for none); the lead-in "Vorlux: " is the row's own.
     const char* logged = "";
     std::function<void(Installation&)> check = nullptr;  // what else the installation holds afterwards
-    std::function<std::string()> expected = nullptr;  // the area's text for AreaAfter::Expected
-    const char* reported = "";                        // in calchost's report (with --report)
+    std::function<std::string()> expected = nullptr;     // the area's text for AreaAfter::Expected
+    const char* reported = "";                           // in calchost's report (with --report)
 };
 
 void Chmod(const std::string& path, mode_t mode) {
@@ -327,7 +327,8 @@ const std::vector<Fault>& Faults() {
          AreaAfter::AsWritten,
          FooterFile::MayBeWritten,
          kAreaSize,
-         "Vorlux: Möglicher Fehler: Die Auftragszeilen sind nicht lesbar: der Kopf mit den Spaltennamen fehlt.\n",
+         "Vorlux: Möglicher Fehler: Die Auftragszeilen sind nicht lesbar: der Kopf mit den Spaltennamen "
+         "fehlt.\n",
          nullptr,
          nullptr,
          "The order was not written back (start failure: Möglicher Fehler: Die Auftragszeilen sind nicht "
@@ -343,7 +344,8 @@ const std::vector<Fault>& Faults() {
          AreaAfter::AsWritten,
          FooterFile::MayBeWritten,
          kAreaSize,
-         "Vorlux: Möglicher Fehler: Die Auftragszeilen sind nicht lesbar: der Kopf mit den Spaltennamen fehlt.\n",
+         "Vorlux: Möglicher Fehler: Die Auftragszeilen sind nicht lesbar: der Kopf mit den Spaltennamen "
+         "fehlt.\n",
          nullptr,
          nullptr,
          "\"outcome\": \"start failure: Möglicher Fehler: Die Auftragszeilen sind nicht lesbar"},

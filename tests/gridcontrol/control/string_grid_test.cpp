@@ -2,8 +2,8 @@
 #include <malloc.h>
 #include <QLineEdit>
 
-#include "gridcontrol/storage/grid_errors.h"
 #include "gridcontrol/control/string_grid.h"
+#include "gridcontrol/storage/grid_errors.h"
 #include "platform/gui/application.h"
 #include "platform/gui/text.h"
 

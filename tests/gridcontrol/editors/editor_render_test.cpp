@@ -15,10 +15,10 @@
 
 #include "gridcontrol/editors/edit_types.h"
 #include "gridcontrol/editors/error_hint.h"
-#include "gridcontrol/popups/message_window.h"
 #include "gridcontrol/editors/ti_custom_edit.h"
 #include "gridcontrol/editors/ti_inplace_combo_edit.h"
 #include "gridcontrol/editors/ti_inplace_float_edit.h"
+#include "gridcontrol/popups/message_window.h"
 #include "numbers/number_settings.h"
 #include "platform/gui/application.h"
 #include "platform/gui/color.h"
