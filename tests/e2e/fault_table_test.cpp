@@ -23,6 +23,16 @@
 #include "tests/register/run_program.h"
 #include "tests/support/temp_dir.h"
 
+// gcc says it builds with the address sanitizer through a macro, clang through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORLUX_CLANG_ASAN 1
+#endif
+#endif
+#ifndef VORLUX_CLANG_ASAN
+#define VORLUX_CLANG_ASAN 0
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -582,7 +592,7 @@ namespace {
 // keeps what the host wrote. The limit lies between what the same order takes without one when cancelled
 // and when accepted.
 TEST_F(FaultTable, ExhaustedMemoryIsToldAndTheHostGoesOn) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || VORLUX_CLANG_ASAN
     GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
 #else
     const std::string order = LargeOrder();
