@@ -235,10 +235,17 @@ def check_order_grid(pyatspi, build, checks, dumps):
         data = os.path.join(tmp, "order.dat")
         with open(data, "wb") as f:
             f.write(order_payload())
-        proc = subprocess.Popen([os.path.join(build, "orderview"), data], stdout=subprocess.DEVNULL,
-                                stderr=subprocess.PIPE)
+        # The first program on a fresh bus may come up while the registry is still being started and then
+        # never appears on it; a second start of the viewer registers like any later program.
+        for attempt in range(2):
+            proc = subprocess.Popen([os.path.join(build, "orderview"), data], stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.PIPE)
+            app = find_app(pyatspi, "orderview", timeout=45)
+            if app is not None or attempt == 1:
+                break
+            proc.kill()
+            proc.wait()
         try:
-            app = find_app(pyatspi, "orderview")
             if not checks.true("the order viewer is on the bus", app is not None):
                 return
             table_node = wait_for(app, lambda n: n.getRole() == ROLE_TABLE)
