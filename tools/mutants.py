@@ -61,7 +61,7 @@ GROUPS = [
 ]
 
 SAMPLE_SIZE = 10
-SEED = 35
+SHUFFLE_SEED = 20261213  # any fixed number: every run takes the mutants in the same order
 
 # ---- mutation rules ---------------------------------------------------------------------------------------
 
@@ -182,7 +182,7 @@ def all_mutants(only):
                 for m in file_mutants(path):
                     m["group"], m["tests"] = group, tests
                     mutants.append(m)
-    random.Random(SEED).shuffle(mutants)
+    random.Random(SHUFFLE_SEED).shuffle(mutants)
     return mutants
 
 
